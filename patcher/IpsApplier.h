@@ -1,0 +1,23 @@
+#pragma once
+// Applies the records of an IPS patch to a ROM image, in file order.
+
+#include <cstdint>
+
+#include "patcher/IpsLog.h"
+#include "patcher/IpsSource.h"
+#include "patcher/RomImage.h"
+
+enum class IpsResult {
+    Applied,      // the end marker was reached
+    ParseError,   // the patch ended short: inside the header or a record, or before the marker
+    OutOfMemory,  // the record buffer or the grown image could not be had
+};
+
+class IpsApplier {
+public:
+    static constexpr uint32_t kHeaderSize = 5;
+    static constexpr uint32_t kInitialRecordCapacity = 0x400;
+
+    // The image is changed in place; after a result other than Applied the caller discards it.
+    static IpsResult Apply(IpsSource& source, RomImage& image, IpsLog* pLog);
+};

@@ -1,0 +1,25 @@
+#include "patcher/OutputFileName.h"
+
+#include <cstring>
+
+namespace {
+bool IsForbidden(unsigned char c) {
+    return c < 0x20 || std::strchr("\\/:*?\"<>|", c) != nullptr;
+}
+}  // namespace
+
+CString OutputFileName::SafeRomName(const char* pszRomName) {
+    CString name(pszRomName ? pszRomName : "");
+    for (int i = 0; i < name.GetLength();) {
+        int n = name.CharLengthAt(i);
+        if (n == 1 && IsForbidden(static_cast<unsigned char>(name[i]))) name.SetAt(i, '_');
+        i += n;
+    }
+    return name;
+}
+
+CString OutputFileName::Build(const CString& strFolder, const char* pszRomName) {
+    CString path;
+    path.Format("%s\\patched_%s.gba", strFolder.c_str(), SafeRomName(pszRomName).c_str());
+    return path;
+}

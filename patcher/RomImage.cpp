@@ -1,0 +1,60 @@
+#include "patcher/RomImage.h"
+
+#include <cstdlib>
+#include <cstring>
+
+bool RomImage::AllocateInitial() {
+    Free();
+    m_pBlock = std::malloc(1);
+    if (!m_pBlock) return false;
+    *static_cast<uint8_t*>(m_pBlock) = 0;
+    m_nSize = 0;
+    m_nCapacity = 1;
+    return true;
+}
+
+void RomImage::Adopt(void* pBlock, uint32_t nSize) noexcept {
+    m_pBlock = pBlock;
+    m_nSize = nSize;
+    // setSize reallocates to the exact size, so that is all the block is known to hold.
+    m_nCapacity = nSize;
+}
+
+bool RomImage::GrowTo(uint32_t nNewSize) noexcept {
+    if (nNewSize <= m_nSize) return true;
+    if (nNewSize > m_nCapacity) {
+        uint64_t want = static_cast<uint64_t>(m_nCapacity) + m_nCapacity / 2;
+        if (want < nNewSize) want = nNewSize;
+        if (want > UINT32_MAX) want = UINT32_MAX;
+        void* p = std::realloc(m_pBlock, static_cast<size_t>(want));
+        if (!p && want > nNewSize) {
+            want = nNewSize;
+            p = std::realloc(m_pBlock, static_cast<size_t>(want));
+        }
+        if (!p) return false;
+        m_pBlock = p;
+        m_nCapacity = static_cast<uint32_t>(want);
+    }
+    std::memset(Data() + m_nSize, 0, nNewSize - m_nSize);
+    m_nSize = nNewSize;
+    return true;
+}
+
+void* RomImage::Detach() noexcept {
+    void* p = m_pBlock;
+    m_pBlock = nullptr;
+    m_nSize = 0;
+    m_nCapacity = 0;
+    return p;
+}
+
+void RomImage::Free() noexcept {
+    std::free(m_pBlock);
+    m_pBlock = nullptr;
+    m_nSize = 0;
+    m_nCapacity = 0;
+}
+
+void* RomImage::Resize(void* pBlock, uint32_t nNewSize) noexcept {
+    return std::realloc(pBlock, nNewSize ? nNewSize : 1);
+}

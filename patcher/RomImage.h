@@ -1,0 +1,44 @@
+#pragma once
+// The ROM image: one block of the module's heap and its exact size in bytes.
+// The host resizes it through setSize while it fills it in; the patch engine grows it.
+// No window code here: the engine is tested and fuzzed on its own.
+
+#include <cstddef>
+#include <cstdint>
+
+class RomImage {
+public:
+    RomImage() = default;
+    ~RomImage() { Free(); }
+    RomImage(const RomImage&) = delete;
+    RomImage& operator=(const RomImage&) = delete;
+
+    // The block the host is handed: 1 byte holding 0, size 0. False when the heap is out.
+    bool AllocateInitial();
+    // Takes back the block and size the host left after filling the image in.
+    void Adopt(void* pBlock, uint32_t nSize) noexcept;
+    void* Block() const noexcept { return m_pBlock; }
+    // Hands the block over (to the host, which may move it through setSize).
+    void* Detach() noexcept;
+
+    uint8_t* Data() noexcept { return static_cast<uint8_t*>(m_pBlock); }
+    const uint8_t* Data() const noexcept { return static_cast<const uint8_t*>(m_pBlock); }
+    uint32_t Size() const noexcept { return m_nSize; }
+
+    // Grows the image to nNewSize bytes (never shrinks); new bytes are zero. The block grows
+    // geometrically underneath so that many small extensions stay linear. False when the
+    // heap cannot supply it; the image is then unchanged.
+    bool GrowTo(uint32_t nNewSize) noexcept;
+    void Free() noexcept;
+
+    // The heap operation behind setSize: a block of nNewSize bytes keeping the first
+    // min(old, new); NULL pBlock makes a new block. A size of 0 keeps a 1-byte block, since
+    // the heap's reallocation to 0 frees the block and would leave the caller nothing valid.
+    // NULL when the heap is out; pBlock is then still valid.
+    static void* Resize(void* pBlock, uint32_t nNewSize) noexcept;
+
+private:
+    void* m_pBlock = nullptr;
+    uint32_t m_nSize = 0;
+    uint32_t m_nCapacity = 0;
+};

@@ -1,0 +1,47 @@
+#include "plugin/PluginExports.h"
+
+#include "patcher/RomImage.h"
+
+HostCallbacks g_hostCallbacks = {nullptr, nullptr, 0};
+
+namespace {
+// Static storage: each export hands out the same address every time.
+const char kName[] = "VORTANE";
+const char kVersion[] = "1.0";
+const char kAuthor[] = "Zerfal & Ombrik";
+const char kSdkVersion[] = "0.1";
+const char kComment[] = "Ce module applique un ou plusieurs fichiers IPS \xE0 la ROM.";
+const char kPopupLabel[] = "VORTANE";
+}  // namespace
+
+extern "C" {
+
+const char* WINAPI getName() { return kName; }
+const char* WINAPI getVersion() { return kVersion; }
+const char* WINAPI getAuthor() { return kAuthor; }
+const char* WINAPI getSDKVersion() { return kSdkVersion; }
+const char* WINAPI getSmallComment() { return kComment; }
+const char* WINAPI inPopupMenuHave() { return kPopupLabel; }
+
+void WINAPI initPlugin(FetchRomImageProc fetchRomImage, LaunchRomProc launchRom, DWORD hostData,
+                       DWORD) {
+    g_hostCallbacks.fetchRomImage = fetchRomImage;
+    g_hostCallbacks.launchRom = launchRom;
+    g_hostCallbacks.hostData = hostData;
+}
+
+void* WINAPI setSize(void** ppBuffer, DWORD* pdwSize, DWORD dwNewSize) {
+    if (!ppBuffer || !pdwSize) return nullptr;
+    // A failed resize leaves the caller's block and size as they were.
+    void* p = RomImage::Resize(*ppBuffer, dwNewSize);
+    if (!p) return nullptr;
+    *ppBuffer = p;
+    *pdwSize = dwNewSize;
+    return p;
+}
+
+void WINAPI onPopupMenuHaveClick(DWORD, const HostRomInfo*) {
+    // The patch dialog is not part of this build yet.
+}
+
+}  // extern "C"

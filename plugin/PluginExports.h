@@ -1,0 +1,20 @@
+#pragma once
+// The nine functions the host calls, exported undecorated through vortane.def.
+
+#include "plugin/HostTypes.h"
+
+extern "C" {
+const char* WINAPI getName();
+const char* WINAPI getVersion();
+const char* WINAPI getAuthor();
+const char* WINAPI getSDKVersion();
+const char* WINAPI getSmallComment();
+const char* WINAPI inPopupMenuHave();
+void WINAPI initPlugin(FetchRomImageProc fetchRomImage, LaunchRomProc launchRom, DWORD hostData,
+                       DWORD dwUnused);
+void* WINAPI setSize(void** ppBuffer, DWORD* pdwSize, DWORD dwNewSize);
+void WINAPI onPopupMenuHaveClick(DWORD dwUnused, const HostRomInfo* pRomInfo);
+}
+
+// Filled by initPlugin; the dialog keeps its address and reads a callback when it calls it.
+extern HostCallbacks g_hostCallbacks;

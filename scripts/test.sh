@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test under Wine.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+bash "$ROOT/scripts/setup.sh"
+exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/test-in-display.sh" "$@"
