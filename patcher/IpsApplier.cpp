@@ -1,27 +1,28 @@
 #include "patcher/IpsApplier.h"
 
-#include <cstdlib>
+#include "patcher/ImageHeap.h"
+
 #include <cstring>
 #include <memory>
 
 namespace {
 
 struct FreeDeleter {
-    void operator()(void* p) const noexcept { std::free(p); }
+    void operator()(void* p) const noexcept { ImageHeap::Free(p); }
 };
 
 // One reusable buffer for the fields and the data of the current record.
 class RecordBuffer {
 public:
     bool Init(uint32_t nCapacity) {
-        m_p.reset(static_cast<uint8_t*>(std::malloc(nCapacity)));
+        m_p.reset(static_cast<uint8_t*>(ImageHeap::Allocate(nCapacity)));
         m_nCapacity = m_p ? nCapacity : 0;
         return m_p != nullptr;
     }
     // Grows to exactly nSize; never shrinks.
     bool Reserve(uint32_t nSize) {
         if (nSize <= m_nCapacity) return true;
-        void* p = std::realloc(m_p.get(), nSize);
+        void* p = ImageHeap::Reallocate(m_p.get(), nSize);
         if (!p) return false;
         m_p.release();
         m_p.reset(static_cast<uint8_t*>(p));

@@ -1,11 +1,12 @@
 #include "patcher/RomImage.h"
 
-#include <cstdlib>
 #include <cstring>
+
+#include "patcher/ImageHeap.h"
 
 bool RomImage::AllocateInitial() {
     Free();
-    m_pBlock = std::malloc(1);
+    m_pBlock = ImageHeap::Allocate(1);
     if (!m_pBlock) return false;
     *static_cast<uint8_t*>(m_pBlock) = 0;
     m_nSize = 0;
@@ -26,10 +27,10 @@ bool RomImage::GrowTo(uint32_t nNewSize) noexcept {
         uint64_t want = static_cast<uint64_t>(m_nCapacity) + m_nCapacity / 2;
         if (want < nNewSize) want = nNewSize;
         if (want > UINT32_MAX) want = UINT32_MAX;
-        void* p = std::realloc(m_pBlock, static_cast<size_t>(want));
+        void* p = ImageHeap::Reallocate(m_pBlock, static_cast<size_t>(want));
         if (!p && want > nNewSize) {
             want = nNewSize;
-            p = std::realloc(m_pBlock, static_cast<size_t>(want));
+            p = ImageHeap::Reallocate(m_pBlock, static_cast<size_t>(want));
         }
         if (!p) return false;
         m_pBlock = p;
@@ -49,12 +50,12 @@ void* RomImage::Detach() noexcept {
 }
 
 void RomImage::Free() noexcept {
-    std::free(m_pBlock);
+    ImageHeap::Free(m_pBlock);
     m_pBlock = nullptr;
     m_nSize = 0;
     m_nCapacity = 0;
 }
 
 void* RomImage::Resize(void* pBlock, uint32_t nNewSize) noexcept {
-    return std::realloc(pBlock, nNewSize ? nNewSize : 1);
+    return ImageHeap::Reallocate(pBlock, nNewSize ? nNewSize : 1);
 }

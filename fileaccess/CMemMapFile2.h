@@ -1,0 +1,39 @@
+#pragma once
+// A file mapped read-only through one view of at most a few allocation units, which can be
+// slid along the file. Sizes and offsets are 64-bit; only a view's length is 32-bit.
+
+#include <windows.h>
+
+#include "framework/CObject.h"
+#include "framework/CString.h"
+
+class CMemMapFile2 : public CObject {
+    DECLARE_DYNAMIC(CMemMapFile2)
+public:
+    CMemMapFile2();
+    ~CMemMapFile2() override;
+    CMemMapFile2(const CMemMapFile2&) = delete;
+    CMemMapFile2& operator=(const CMemMapFile2&) = delete;
+
+    BOOL OpenMapping(const CString& strPath, DWORD dwShareMode, LONGLONG nStart,
+                     DWORD dwWindowSize, LPSECURITY_ATTRIBUTES pSecurity);
+    const BYTE* AcquireView();
+    BOOL ReleaseView();
+    const BYTE* SlideView(LONGLONG nStart, DWORD dwLength);
+    void CloseMapping();
+
+    LONGLONG m_nFileSize;
+    LONGLONG m_nViewStart;
+    DWORD m_dwGranularity;
+    HANDLE m_hFile;
+    HANDLE m_hMapping;
+    BYTE* m_pView;
+    CString m_strMappingName;
+    BOOL m_bAcquired;
+    DWORD m_dwViewLength;
+    DWORD m_dwWindowSize;
+
+protected:
+    BOOL CreateView(HANDLE hFile, LPSECURITY_ATTRIBUTES pSecurity, LONGLONG nSize, LONGLONG nStart);
+    static CString MakeMappingName(const CString& strPath);
+};

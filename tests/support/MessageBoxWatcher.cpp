@@ -1,0 +1,77 @@
+#include "tests/support/MessageBoxWatcher.h"
+
+#include <algorithm>
+
+namespace {
+
+struct Search {
+    DWORD pid;
+    const std::vector<HWND>* skip;
+    HWND found;
+};
+
+BOOL CALLBACK FindBox(HWND hwnd, LPARAM lp) {
+    auto* s = reinterpret_cast<Search*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    char cls[32] = {};
+    GetClassNameA(hwnd, cls, sizeof cls);
+    if (pid != s->pid || strcmp(cls, "#32770") != 0 || !IsWindowVisible(hwnd)) return TRUE;
+    if (std::find(s->skip->begin(), s->skip->end(), hwnd) != s->skip->end()) return TRUE;
+    // A message box has a static text and no edit or tree: tell it from other dialogs.
+    if (FindWindowExA(hwnd, nullptr, "SysTreeView32", nullptr) || FindWindowExA(hwnd, nullptr, "Edit", nullptr))
+        return TRUE;
+    s->found = hwnd;
+    return FALSE;
+}
+
+BOOL CALLBACK LongestStatic(HWND hwnd, LPARAM lp) {
+    auto* best = reinterpret_cast<std::string*>(lp);
+    char cls[32] = {};
+    GetClassNameA(hwnd, cls, sizeof cls);
+    if (_stricmp(cls, "Static") != 0) return TRUE;
+    char text[4096] = {};
+    GetWindowTextA(hwnd, text, sizeof text);
+    if (strlen(text) > best->size()) *best = text;
+    return TRUE;
+}
+
+}  // namespace
+
+MessageBoxWatcher::MessageBoxWatcher(int nAnswer) : m_nAnswer(nAnswer), m_thread([this] { Run(); }) {}
+
+MessageBoxWatcher::~MessageBoxWatcher() {
+    m_bStop = true;
+    m_thread.join();
+}
+
+std::vector<MessageBoxWatcher::Box> MessageBoxWatcher::Boxes() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_boxes;
+}
+
+bool MessageBoxWatcher::AnswerOne() {
+    Search s{GetCurrentProcessId(), &m_answered, nullptr};
+    EnumWindows(FindBox, reinterpret_cast<LPARAM>(&s));
+    if (!s.found) return false;
+    Box box;
+    char caption[512] = {};
+    GetWindowTextA(s.found, caption, sizeof caption);
+    box.caption = caption;
+    EnumChildWindows(s.found, LongestStatic, reinterpret_cast<LPARAM>(&box.text));
+    box.owner = GetWindow(s.found, GW_OWNER);
+    box.hasOwner = box.owner != nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_boxes.push_back(box);
+        m_answered.push_back(s.found);
+    }
+    PostMessageA(s.found, WM_COMMAND, MAKEWPARAM(m_nAnswer, BN_CLICKED), 0);
+    return true;
+}
+
+void MessageBoxWatcher::Run() {
+    while (!m_bStop) {
+        if (!AnswerOne()) Sleep(10);
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Answers the message boxes that this process shows while it lives: a second thread finds
+// each one, records its caption and text, and presses a button. Tests use it to read the
+// system's own texts without hanging on a modal loop.
+
+#include <windows.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class MessageBoxWatcher {
+public:
+    struct Box {
+        std::string caption;
+        std::string text;
+        bool hasOwner;
+        HWND owner;
+    };
+
+    explicit MessageBoxWatcher(int nAnswer = IDOK);
+    ~MessageBoxWatcher();
+    MessageBoxWatcher(const MessageBoxWatcher&) = delete;
+    MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
+
+    std::vector<Box> Boxes() const;
+
+private:
+    void Run();
+    bool AnswerOne();
+
+    int m_nAnswer;
+    std::atomic<bool> m_bStop{false};
+    mutable std::mutex m_mutex;
+    std::vector<Box> m_boxes;
+    std::vector<HWND> m_answered;
+    std::thread m_thread;
+};

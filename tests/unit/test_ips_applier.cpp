@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "patcher/ImageHeap.h"
+#include "patcher/IpsApplier.h"
+#include "patcher/StdoutIpsLog.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class MemorySource : public IpsSource {
+public:
+    explicit MemorySource(const Bytes& b) : m_b(b) {}
+    size_t Read(void* p, size_t n) override {
+        size_t k = std::min(n, m_b.size() - m_pos);
+        memcpy(p, m_b.data() + m_pos, k);
+        m_pos += k;
+        return k;
+    }
+    size_t Consumed() const { return m_pos; }
+
+private:
+    const Bytes& m_b;
+    size_t m_pos = 0;
+};
+
+// Builds patches record by record.
+struct Patch {
+    Bytes b{'P', 'A', 'T', 'C', 'H'};
+    Patch& Rec(uint32_t off, const Bytes& data) {
+        Put3(off);
+        b.push_back(uint8_t(data.size() >> 8));
+        b.push_back(uint8_t(data.size()));
+        b.insert(b.end(), data.begin(), data.end());
+        return *this;
+    }
+    Patch& Rle(uint32_t off, uint16_t count, uint8_t value) {
+        Put3(off);
+        b.insert(b.end(), {0, 0, uint8_t(count >> 8), uint8_t(count), value});
+        return *this;
+    }
+    Patch& Eof() {
+        b.insert(b.end(), {'E', 'O', 'F'});
+        return *this;
+    }
+    void Put3(uint32_t v) { b.insert(b.end(), {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}); }
+};
+
+Bytes Image(const RomImage& img) { return Bytes(img.Data(), img.Data() + img.Size()); }
+
+void Fill(RomImage& img, const Bytes& content) {
+    ASSERT_TRUE(img.AllocateInitial());
+    ASSERT_TRUE(img.GrowTo(static_cast<uint32_t>(content.size())));
+    if (!content.empty()) memcpy(img.Data(), content.data(), content.size());
+}
+
+struct RecordingLog : IpsLog {
+    std::vector<std::pair<uint32_t, Bytes>> records;
+    void OnRecord(uint32_t off, const uint8_t* p, uint32_t n) override { records.push_back({off, Bytes(p, p + n)}); }
+};
+
+IpsResult ApplyTo(const Bytes& patch, RomImage& img, IpsLog* log = nullptr) {
+    MemorySource src(patch);
+    return IpsApplier::Apply(src, img, log);
+}
+
+}  // namespace
+
+TEST(IpsApplier, AppliesRecordsInFileOrder) {
+    struct Case {
+        const char* name;
+        Bytes rom;
+        Patch patch;
+        Bytes expected;
+    } cases[] = {
+        {"header then end marker", {1, 2, 3}, Patch().Eof(), {1, 2, 3}},
+        {"plain record inside", {0, 0, 0, 0}, Patch().Rec(1, {7, 8}).Eof(), {0, 7, 8, 0}},
+        {"ends exactly at the end", {0, 0, 0}, Patch().Rec(1, {5, 6}).Eof(), {0, 5, 6}},
+        {"one byte further", {0, 0, 0}, Patch().Rec(2, {5, 6}).Eof(), {0, 0, 5, 6}},
+        {"later overwrites earlier", {0, 0, 0}, Patch().Rec(0, {1, 1, 1}).Rec(1, {2}).Eof(), {1, 2, 1}},
+        {"run-length inside", {9, 9, 9, 9}, Patch().Rle(1, 2, 0xAB).Eof(), {9, 0xAB, 0xAB, 9}},
+        {"run-length past the end", {9}, Patch().Rle(2, 3, 0x11).Eof(), {9, 0, 0x11, 0x11, 0x11}},
+        {"run-length count 0", {9, 9}, Patch().Rle(1, 0, 0x55).Eof(), {9, 9}},
+        {"gap before a far record is zero", {}, Patch().Rec(3, {4}).Eof(), {0, 0, 0, 4}},
+        {"empty image and no records", {}, Patch().Eof(), {}},
+    };
+    for (Case& c : cases) {
+        RomImage img;
+        Fill(img, c.rom);
+        EXPECT_EQ(ApplyTo(c.patch.b, img), IpsResult::Applied) << c.name;
+        EXPECT_EQ(Image(img), c.expected) << c.name;
+    }
+}
+
+TEST(IpsApplier, HeaderIsNotCompared) {
+    Patch p = Patch().Rec(0, {'Z'}).Eof();
+    memcpy(p.b.data(), "XXXXX", 5);
+    RomImage img;
+    Fill(img, {'a'});
+    EXPECT_EQ(ApplyTo(p.b, img), IpsResult::Applied);
+    EXPECT_EQ(Image(img), Bytes{'Z'});
+}
+
+TEST(IpsApplier, RecordLargerThanInitialBufferIsReadWhole) {
+    for (size_t n : {size_t{1024}, size_t{1025}, size_t{5000}, size_t{0xFFFF}}) {
+        Bytes data(n);
+        for (size_t i = 0; i < n; ++i) data[i] = uint8_t(i * 7 + 1);
+        RomImage img;
+        Fill(img, {});
+        RecordingLog log;
+        // A second small record after it proves the stream stayed in step.
+        EXPECT_EQ(ApplyTo(Patch().Rec(2, data).Rec(0, {0xEE}).Eof().b, img, &log), IpsResult::Applied);
+        ASSERT_EQ(img.Size(), n + 2);
+        EXPECT_EQ(img.Data()[0], 0xEE);
+        EXPECT_EQ(Bytes(img.Data() + 2, img.Data() + 2 + n), data);
+        ASSERT_EQ(log.records.size(), 2u);
+        EXPECT_EQ(log.records[0].second.size(), n);
+    }
+}
+
+TEST(IpsApplier, LargestOffsetAndSizeGrowWithoutOverflow) {
+    RomImage img;
+    Fill(img, {});
+    EXPECT_EQ(ApplyTo(Patch().Rle(0xFFFFFE, 0xFFFF, 1).Eof().b, img), IpsResult::Applied);
+    EXPECT_EQ(img.Size(), 0xFFFFFEu + 0xFFFF);
+    EXPECT_EQ(img.Data()[img.Size() - 1], 1);
+    EXPECT_EQ(img.Data()[0xFFFFFD], 0);
+}
+
+TEST(IpsApplier, NothingAfterTheEndMarkerIsRead) {
+    Patch p = Patch().Rec(0, {1}).Eof();
+    size_t full = p.b.size();
+    p.b.insert(p.b.end(), {0, 0, 5, 0xFF});  // a cut record that would fail if read
+    RomImage img;
+    Fill(img, {0, 0});
+    MemorySource src(p.b);
+    EXPECT_EQ(IpsApplier::Apply(src, img, nullptr), IpsResult::Applied);
+    EXPECT_EQ(src.Consumed(), full);
+    EXPECT_EQ(Image(img), (Bytes{1, 0}));
+}
+
+TEST(IpsApplier, EveryShortReadIsAParseError) {
+    // A patch with a plain and a run-length record: every cut before the end marker is
+    // complete fails, whether it falls in the header, a field, the data or the marker.
+    Patch p = Patch().Rec(0x10, {1, 2, 3, 4}).Rle(0x20, 3, 9).Eof();
+    for (size_t len = 0; len < p.b.size(); ++len) {
+        Bytes cut(p.b.begin(), p.b.begin() + static_cast<long>(len));
+        RomImage img;
+        Fill(img, {});
+        EXPECT_EQ(ApplyTo(cut, img), IpsResult::ParseError) << "cut at " << len;
+    }
+    RomImage img;
+    Fill(img, {});
+    EXPECT_EQ(ApplyTo(Patch().Rec(0, {1}).b, img), IpsResult::ParseError) << "complete records, no marker";
+}
+
+TEST(IpsApplier, OffsetSpellingEofIsTheEndMarker) {
+    // 0x454F46 cannot be a record offset: the bytes after it are never read as a record.
+    Patch p;
+    p.b.insert(p.b.end(), {'E', 'O', 'F', 0, 1, 0x77});
+    RomImage img;
+    Fill(img, {3});
+    EXPECT_EQ(ApplyTo(p.b, img), IpsResult::Applied);
+    EXPECT_EQ(Image(img), Bytes{3});
+}
+
+namespace {
+// Fails the n-th reallocation from now on (counting from 1), succeeds otherwise.
+int g_failAt = 0;
+void* FailingRealloc(void* p, size_t n) {
+    if (--g_failAt == 0) return nullptr;
+    return realloc(p, n);
+}
+}  // namespace
+
+TEST(IpsApplier, HeapExhaustionIsReportedAndLeavesTheImageValid) {
+    Patch big = Patch().Rec(0, Bytes(5000, 1)).Eof();      // record buffer must grow
+    Patch grow = Patch().Rec(0x100, Bytes(10, 1)).Eof();   // image must grow
+    struct Case {
+        const char* name;
+        const Patch* patch;
+        int failAt;  // 1: the record buffer's first allocation
+    } cases[] = {{"record buffer", &grow, 1}, {"record buffer growth", &big, 2}, {"image growth", &grow, 2}};
+    for (const Case& c : cases) {
+        RomImage img;
+        Fill(img, {4, 5, 6});
+        g_failAt = c.failAt;
+        ImageHeap::ReallocFn old = ImageHeap::SetReallocForTesting(&FailingRealloc);
+        IpsResult r = ApplyTo(c.patch->b, img);
+        ImageHeap::SetReallocForTesting(old);
+        EXPECT_EQ(r, IpsResult::OutOfMemory) << c.name;
+        EXPECT_EQ(Image(img), (Bytes{4, 5, 6})) << c.name;
+    }
+}
+
+TEST(RomImage, ResizeKeepsThePrefixAndNeverFreesTheBlock) {
+    void* p = RomImage::Resize(nullptr, 4);
+    ASSERT_NE(p, nullptr);
+    memcpy(p, "abcd", 4);
+    p = RomImage::Resize(p, 100000);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(memcmp(p, "abcd", 4), 0);
+    p = RomImage::Resize(p, 2);
+    EXPECT_EQ(memcmp(p, "ab", 2), 0);
+    p = RomImage::Resize(p, 0);  // still a valid block the caller can free
+    ASSERT_NE(p, nullptr);
+    ImageHeap::Free(p);
+}
+
+TEST(StdoutIpsLog, LinesAreExact) {
+    FILE* f = tmpfile();
+    ASSERT_NE(f, nullptr);
+    StdoutIpsLog log(f);
+    const uint8_t plain[] = {'a', 'b', 'c'};
+    const uint8_t withZero[] = {'x', 0, 'y'};
+    const uint8_t latin[] = {0xE0, 0xE9};
+    log.OnRecord(0x1234, plain, 3);
+    log.OnRecord(0, withZero, 3);
+    log.OnRecord(0xABCDEF, latin, 2);
+    log.OnRecord(7, plain, 2);  // never past the record's own size
+    StdoutIpsLog::PatchNotFound(f, "C:\\ips\\x.ips");
+    rewind(f);
+    std::string out(4096, 0);
+    out.resize(fread(&out[0], 1, out.size(), f));
+    fclose(f);
+    // The stream is binary here, so each line ends in a lone LF.
+    EXPECT_EQ(out,
+              "Offset 0x001234 : modifications :<abc>\n"
+              "Offset 0x000000 : modifications :<x>\n"
+              "Offset 0xABCDEF : modifications :<\xE0\xE9>\n"
+              "Offset 0x000007 : modifications :<ab>\n"
+              "Fichier IPS <C:\\ips\\x.ips> introuvable\n");
+}
