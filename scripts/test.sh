@@ -3,4 +3,8 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 bash "$ROOT/scripts/setup.sh"
+# One Wine session at a time per prefix: a second one would share, then kill, its wineserver.
+mkdir -p "$BUILD"
+exec 9>"$BUILD/.wine.lock"
+flock 9
 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/test-in-display.sh" "$@"

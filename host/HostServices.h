@@ -1,0 +1,26 @@
+#pragma once
+// The host's two callbacks for the plug-in: hand over a ROM image through the plug-in's
+// setSize, and start a patched ROM in the configured emulator.
+
+#include <windows.h>
+
+#include <string>
+
+#include "host/RomCollection.h"
+#include "plugin/HostTypes.h"
+
+class HostServices {
+public:
+    // Larger files are not ROMs: refused rather than handed over.
+    static constexpr ULONGLONG kMaxRomSize = 256ull * 1024 * 1024;
+
+    static void Install(const RomCollection* pRoms, const std::string& emulator);
+
+    static void WINAPI FetchRomImage(void** ppBuffer, DWORD* pdwSize, DWORD romHandle, DWORD dwMinusOne,
+                                     SetSizeProc pfnSetSize);
+    static void WINAPI LaunchRom(const char* pszPath);
+
+    // The command line that starts the emulator on one file, quoted so that the path is one
+    // argument whatever it holds.
+    static std::string EmulatorCommandLine(const std::string& emulator, const std::string& path);
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The host's list of ROMs: the files of one folder named "<number> - <title>.<ext>".
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+struct RomEntry {
+    int number;
+    std::string title;  // shown to the plug-in as the ROM's name
+    std::string path;
+    ULONGLONG size;
+};
+
+class RomCollection {
+public:
+    bool Scan(const std::string& folder);
+    const std::vector<RomEntry>& Roms() const { return m_roms; }
+    // The ROM a handle names (handles are 1-based list positions), or NULL.
+    const RomEntry* FromHandle(DWORD handle) const;
+
+private:
+    std::vector<RomEntry> m_roms;
+};

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The main job: builds the plug-in and the stand-in host, makes the demo collection and runs
+# the host on it. Extra arguments go to the host (for instance --click 42).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+bash "$ROOT/scripts/setup.sh"
+# One Wine session at a time per prefix: a second one would share, then kill, its wineserver.
+mkdir -p "$BUILD"
+exec 9>"$BUILD/.wine.lock"
+flock 9
+if [ -n "${DISPLAY:-}" ]; then
+    exec bash "$ROOT/scripts/run-in-display.sh" "$@"
+fi
+# No screen here: the host runs on a virtual one.
+VORTANE_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/run-in-display.sh" "$@"
