@@ -61,7 +61,7 @@ void CApplyPatchDlg::ApplyPatch(CString patchPath, CString* pOutPath) {
     StdoutIpsLog log(stdout);
     IpsResult result = IpsApplier::Apply(source, image, &log);
     source.Close();
-    std::fflush(stdout);
+    log.Flush();
 
     switch (result) {
     case IpsResult::ParseError:

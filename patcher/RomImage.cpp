@@ -24,7 +24,7 @@ void RomImage::Adopt(void* pBlock, uint32_t nSize) noexcept {
 bool RomImage::GrowTo(uint32_t nNewSize) noexcept {
     if (nNewSize <= m_nSize) return true;
     if (nNewSize > m_nCapacity) {
-        uint64_t want = static_cast<uint64_t>(m_nCapacity) + m_nCapacity / 2;
+        uint64_t want = static_cast<uint64_t>(m_nCapacity) * 2;
         if (want < nNewSize) want = nNewSize;
         if (want > UINT32_MAX) want = UINT32_MAX;
         void* p = ImageHeap::Reallocate(m_pBlock, static_cast<size_t>(want));

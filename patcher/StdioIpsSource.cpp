@@ -1,17 +1,43 @@
 #include "patcher/StdioIpsSource.h"
 
-StdioIpsSource::StdioIpsSource(const char* pszPath) : m_pFile(std::fopen(pszPath, "rb")) {
-    // Records are a few bytes each: a larger buffer saves most of the stream's refills.
-    if (m_pFile) std::setvbuf(m_pFile, nullptr, _IOFBF, 64 * 1024);
+#include <cstring>
+#include <new>
+
+StdioIpsSource::StdioIpsSource(const char* pszPath)
+    : m_pFile(std::fopen(pszPath, "rb")), m_block(new (std::nothrow) unsigned char[kBlockSize]) {
+    // Without the read-ahead block every read goes to the stream: slower, still correct.
+    if (m_pFile && m_block) std::setvbuf(m_pFile, nullptr, _IONBF, 0);
 }
 
 StdioIpsSource::~StdioIpsSource() { Close(); }
 
 size_t StdioIpsSource::Read(void* pDest, size_t nBytes) {
-    return m_pFile ? std::fread(pDest, 1, nBytes, m_pFile) : 0;
+    if (!m_pFile) return 0;
+    if (!m_block) return std::fread(pDest, 1, nBytes, m_pFile);
+    auto* out = static_cast<unsigned char*>(pDest);
+    size_t done = 0;
+    while (done < nBytes) {
+        if (m_nPos == m_nEnd) {
+            // A large request bypasses the block; a small one refills it.
+            if (nBytes - done >= kBlockSize) {
+                size_t n = std::fread(out + done, 1, nBytes - done, m_pFile);
+                return done + n;
+            }
+            m_nPos = 0;
+            m_nEnd = std::fread(m_block.get(), 1, kBlockSize, m_pFile);
+            if (m_nEnd == 0) break;
+        }
+        size_t n = m_nEnd - m_nPos;
+        if (n > nBytes - done) n = nBytes - done;
+        std::memcpy(out + done, m_block.get() + m_nPos, n);
+        m_nPos += n;
+        done += n;
+    }
+    return done;
 }
 
 void StdioIpsSource::Close() noexcept {
     if (m_pFile) std::fclose(m_pFile);
     m_pFile = nullptr;
+    m_nPos = m_nEnd = 0;
 }

@@ -1,12 +1,16 @@
 #pragma once
-// A patch read through a buffered standard file stream.
+// A patch read through a standard file stream. Records are a few bytes each and every
+// stream call pays for its lock, so the source reads ahead in large blocks of its own.
 
 #include <cstdio>
+#include <memory>
 
 #include "patcher/IpsSource.h"
 
 class StdioIpsSource : public IpsSource {
 public:
+    static constexpr size_t kBlockSize = 64 * 1024;
+
     // Opens in "rb" mode; IsOpen() tells whether it worked.
     explicit StdioIpsSource(const char* pszPath);
     ~StdioIpsSource() override;
@@ -19,4 +23,7 @@ public:
 
 private:
     FILE* m_pFile;
+    std::unique_ptr<unsigned char[]> m_block;
+    size_t m_nPos = 0;
+    size_t m_nEnd = 0;
 };

@@ -212,6 +212,34 @@ TEST(RomImage, ResizeKeepsThePrefixAndNeverFreesTheBlock) {
     ImageHeap::Free(p);
 }
 
+TEST(StdoutIpsLog, GatheredLinesMatchLineByLineFormatting) {
+    // Enough lines, some of them near the largest record, to cross the gathering block often.
+    FILE* f = tmpfile();
+    ASSERT_NE(f, nullptr);
+    std::string expected;
+    {
+        StdoutIpsLog log(f);
+        uint32_t seed = 7;
+        for (int i = 0; i < 3000; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            uint32_t n = (i % 500 == 0) ? 0xFFFF - (seed % 3) : 1 + seed % 300;
+            Bytes data(n, uint8_t('a' + i % 26));
+            uint32_t off = seed & 0xFFFFFF;
+            log.OnRecord(off, data.data(), n);
+            char head[64];
+            snprintf(head, sizeof head, "Offset 0x%06X : modifications :<", off);
+            expected += head + std::string(data.begin(), data.end()) + ">\n";
+        }
+    }  // the destructor writes out the rest
+    long size = ftell(f);
+    rewind(f);
+    std::string out(static_cast<size_t>(size), 0);
+    out.resize(fread(&out[0], 1, out.size(), f));
+    fclose(f);
+    EXPECT_EQ(out.size(), expected.size());
+    EXPECT_TRUE(out == expected);
+}
+
 TEST(StdoutIpsLog, LinesAreExact) {
     FILE* f = tmpfile();
     ASSERT_NE(f, nullptr);
@@ -223,6 +251,7 @@ TEST(StdoutIpsLog, LinesAreExact) {
     log.OnRecord(0, withZero, 3);
     log.OnRecord(0xABCDEF, latin, 2);
     log.OnRecord(7, plain, 2);  // never past the record's own size
+    log.Flush();
     StdoutIpsLog::PatchNotFound(f, "C:\\ips\\x.ips");
     rewind(f);
     std::string out(4096, 0);
