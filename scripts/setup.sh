@@ -6,7 +6,7 @@ set -euo pipefail
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
-for p in g++-mingw-w64-i686 binutils-mingw-w64-i686 xvfb xauth googletest imagemagick x11-apps cmake make; do
+for p in g++-mingw-w64-i686 binutils-mingw-w64-i686 xvfb xauth googletest imagemagick x11-apps cmake make g++ python3 clang libclang-rt-14-dev; do
     have "$p" || need+=("$p")
 done
 have wine32:i386 || need+=(wine wine32:i386)

@@ -3,6 +3,8 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 bash "$ROOT/scripts/setup.sh"
+# The sanitizer build first, so that the Wine run's summary is the last word.
+bash "$ROOT/scripts/test-native.sh"
 # One Wine session at a time per prefix: a second one would share, then kill, its wineserver.
 mkdir -p "$BUILD"
 exec 9>"$BUILD/.wine.lock"

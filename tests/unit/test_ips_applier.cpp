@@ -18,7 +18,7 @@ public:
     explicit MemorySource(const Bytes& b) : m_b(b) {}
     size_t Read(void* p, size_t n) override {
         size_t k = std::min(n, m_b.size() - m_pos);
-        memcpy(p, m_b.data() + m_pos, k);
+        if (k) memcpy(p, m_b.data() + m_pos, k);
         m_pos += k;
         return k;
     }

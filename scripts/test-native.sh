@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The window-free cores on this machine under AddressSanitizer/UBSan, and a short fuzz run.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+cxx=clang++
+command -v clang++ >/dev/null || cxx=g++
+mkdir -p "$BUILD"
+exec 8>"$BUILD/.native.lock"
+flock 8
+cmake -S "$ROOT/native" -B "$BUILD/native" -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
+cmake --build "$BUILD/native" -j "$(nproc)"
+cd "$BUILD/native"
+ctest --output-on-failure -j "$(nproc)"
