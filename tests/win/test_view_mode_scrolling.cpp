@@ -1,0 +1,474 @@
+// The display modes' shared operations on a real file window and a real window with scroll
+// bars: scroll ranges and box, selection, colours, and the line table at its edges.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fileaccess/CFileWindow.h"
+#include "framework/UniqueHandle.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/TestScrollWindow.h"
+#include "viewer/CBFViewCtrl.h"
+#include "viewer/modes/CAsciiMode.h"
+
+namespace {
+
+// ASCII lines with a hit test that answers a chosen offset in the view, and a guard after
+// the table that a write beyond its last row would reach.
+class ProbeMode : public CAsciiMode {
+public:
+    ProbeMode(CBFViewCtrl* pCtrl, CFileWindow* pFile) : CAsciiMode(pCtrl, pFile) {
+        std::memset(m_guard, 0xA5, sizeof m_guard);
+    }
+    const BYTE* HitTest(UINT nLine, int x) override {
+        m_lineAsked.push_back(nLine);
+        return m_nHit < 0 ? nullptr : m_pFile->m_pView + m_nHit;
+    }
+    bool GuardIntact() const {
+        for (unsigned char b : m_guard)
+            if (b != 0xA5) return false;
+        return true;
+    }
+
+    LONGLONG m_nHit = -1;
+    std::vector<UINT> m_lineAsked;
+    unsigned char m_guard[256];
+};
+
+// Lines of 99 characters and LF, numbered so that each is unique.
+std::string NumberedLines(int nCount, bool bFinalLF = true) {
+    std::string s;
+    for (int i = 0; i < nCount; ++i) {
+        std::string line = "line " + std::to_string(i) + " ";
+        line.resize(99, 'x');
+        s += line;
+        if (bFinalLF || i + 1 < nCount) s += '\n';
+    }
+    return s;
+}
+
+// A file of nSize bytes that holds zeros except for the given blocks; sparse on the Linux
+// file systems that Wine runs on.
+bool WriteSparseFile(const std::string& path, LONGLONG nSize,
+                     const std::vector<std::pair<LONGLONG, std::string>>& blocks) {
+    ScopedHandle h(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h) return false;
+    LARGE_INTEGER li;
+    li.QuadPart = nSize;
+    if (!::SetFilePointerEx(h.Get(), li, nullptr, FILE_BEGIN) || !::SetEndOfFile(h.Get())) return false;
+    for (const auto& b : blocks) {
+        li.QuadPart = b.first;
+        DWORD dwDone = 0;
+        if (!::SetFilePointerEx(h.Get(), li, nullptr, FILE_BEGIN) ||
+            !::WriteFile(h.Get(), b.second.data(), static_cast<DWORD>(b.second.size()), &dwDone, nullptr) ||
+            dwDone != b.second.size())
+            return false;
+    }
+    return true;
+}
+
+class ViewModeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_wnd.Handle());
+        m_ctrl.m_hWnd = m_wnd.Handle();
+    }
+    void TearDown() override {
+        if (m_mode) {
+            EXPECT_TRUE(m_mode->GuardIntact());
+            EXPECT_LT(m_mode->m_nFirstLine, MAX_LINES);
+            EXPECT_LT(m_mode->m_nLastLine, MAX_LINES);
+            EXPECT_LT(m_mode->m_nTopLine, MAX_LINES);
+        }
+        m_ctrl.m_hWnd = nullptr;
+    }
+
+    // Opens the file as the control does and fills the first page.
+    void OpenFile(const std::string& path, UINT nVisible = 30) {
+        ASSERT_TRUE(m_file.Open(path.c_str()));
+        m_mode.reset(new ProbeMode(&m_ctrl, &m_file));
+        m_mode->m_nLineHeight = 16;
+        m_mode->m_nVisibleLines = nVisible;
+        ASSERT_NE(0xFFFFFFFFu, m_mode->LoadLines(nullptr, 0, 0));
+    }
+    void OpenBytes(const std::string& bytes, UINT nVisible = 30) {
+        const std::string path = m_dir.File("f.txt");
+        ASSERT_TRUE(testpaths::WriteFileBytes(path, bytes));
+        OpenFile(path, nVisible);
+    }
+
+    LONGLONG RowOffset(UINT i) const { return m_mode->DataToPos(m_mode->m_lines[i].pStart) - 1; }
+    std::string RowText(UINT i) const {
+        const LINEINFO& r = m_mode->m_lines[i];
+        return r.pStart ? std::string(reinterpret_cast<const char*>(r.pStart), r.nLength) : std::string();
+    }
+    std::string TopText() const { return RowText(m_mode->m_nTopLine); }
+
+    testpaths::TempDir m_dir;
+    TestScrollWindow m_wnd;
+    CBFViewCtrl m_ctrl;
+    CFileWindow m_file;
+    std::unique_ptr<ProbeMode> m_mode;
+};
+
+// ---- scroll bars ----
+
+struct RangeCase {
+    const char* name;
+    LONGLONG nSize;        // 0: use text
+    const char* text;
+    int nExpectedRange;
+};
+
+class ScrollRangeTest : public ViewModeTest, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(ScrollRangeTest, VerticalRangeFollowsFileSizeAndFit) {
+    const RangeCase& c = GetParam();
+    if (c.nSize) {
+        // Zeros: ASCII cuts them into 2048-byte lines, far more than fit.
+        const std::string path = m_dir.File("big.bin");
+        ASSERT_TRUE(WriteSparseFile(path, c.nSize, {}));
+        OpenFile(path);
+    } else {
+        OpenBytes(c.text);
+    }
+    ASSERT_TRUE(m_mode->SetScrollRanges());
+    EXPECT_EQ(static_cast<UINT>(c.nExpectedRange), m_mode->m_nScrollRange);
+    const SCROLLINFO v = m_wnd.Info(SB_VERT);
+    EXPECT_EQ(0, v.nMin);
+    EXPECT_EQ(c.nExpectedRange, v.nMax);
+    const SCROLLINFO h = m_wnd.Info(SB_HORZ);
+    EXPECT_EQ(0, h.nMin);
+    EXPECT_EQ(150, h.nMax);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ScrollRangeTest,
+    ::testing::Values(RangeCase{"all_lines_fit", 0, "one\ntwo\r\nthree\rfour\n", 0},
+                      // Its only line begins the view but is not marked as the last line.
+                      RangeCase{"one_line", 0, "a single line", 1000},
+                      RangeCase{"ten_mib", 10485760, nullptr, 1000},
+                      RangeCase{"ten_mib_and_one", 10485761, nullptr, 10000}),
+    [](const ::testing::TestParamInfo<RangeCase>& i) { return std::string(i.param.name); });
+
+TEST_F(ViewModeTest, ScrollBoxIsAtZeroOnTopAndAtTheRangeWithTheLastLineOnScreen) {
+    OpenBytes(NumberedLines(3000));  // about 300 KB: more than one view
+    ASSERT_TRUE(m_mode->SetScrollRanges());
+    ASSERT_EQ(1000u, m_mode->m_nScrollRange);
+
+    ASSERT_TRUE(m_mode->UpdateScrollPos());
+    EXPECT_EQ(0, m_wnd.Info(SB_VERT).nPos);
+
+    // In between, the box follows the place shown, in both halves of the file.
+    for (UINT nPos : {250u, 750u}) {
+        ASSERT_TRUE(m_mode->ScrollToThumb(nPos));
+        ASSERT_TRUE(m_mode->UpdateScrollPos());
+        EXPECT_NEAR(static_cast<int>(nPos), m_wnd.Info(SB_VERT).nPos, 10) << nPos;
+    }
+
+    ASSERT_TRUE(m_mode->ScrollToBottom());
+    ASSERT_TRUE(m_mode->UpdateScrollPos());
+    EXPECT_EQ(1000, m_wnd.Info(SB_VERT).nPos);
+}
+
+TEST_F(ViewModeTest, ScrollBoxIsLeftAloneWithASingleRow) {
+    OpenBytes("a single line");
+    ASSERT_TRUE(m_mode->SetScrollRanges());
+    m_ctrl.SetScrollPos(SB_VERT, 7, FALSE);
+    EXPECT_FALSE(m_mode->UpdateScrollPos());
+    EXPECT_EQ(7, m_wnd.Info(SB_VERT).nPos);
+}
+
+TEST_F(ViewModeTest, WithoutAControlTheScrollBarsAreNotTouched) {
+    OpenBytes(NumberedLines(100));
+    m_mode->m_pCtrl = nullptr;
+    EXPECT_FALSE(m_mode->SetScrollRanges());
+    EXPECT_FALSE(m_mode->UpdateScrollPos());
+    CPoint pt(10, 10);
+    EXPECT_EQ(nullptr, m_mode->PointToData(pt));
+}
+
+// ---- selection ----
+
+struct SelectionCase {
+    const char* name;
+    LONGLONG nStart, nEnd;  // offsets; nEnd -1 selects to the end
+    BOOL bResult;
+    LONGLONG nSelStart, nSelEnd;  // positions afterwards
+};
+
+class SetSelectionTest : public ViewModeTest, public ::testing::WithParamInterface<SelectionCase> {};
+
+TEST_P(SetSelectionTest, SelectsOrClears) {
+    const SelectionCase& c = GetParam();
+    OpenBytes(std::string(100, 'z'));  // n = 100
+    m_mode->m_nSelStart = 7;           // an earlier selection that a failure must clear
+    m_mode->m_nSelEnd = 9;
+    EXPECT_EQ(c.bResult, m_mode->SetSelection(c.nStart, c.nEnd));
+    EXPECT_EQ(c.nSelStart, m_mode->m_nSelStart);
+    EXPECT_EQ(c.nSelEnd, m_mode->m_nSelEnd);
+    EXPECT_EQ(c.bResult, m_mode->HasSelection());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, SetSelectionTest,
+    ::testing::Values(SelectionCase{"select_all", 0, -1, TRUE, 1, 101},
+                      SelectionCase{"middle", 2, 5, TRUE, 3, 6},
+                      SelectionCase{"last_byte", 99, 100, TRUE, 100, 101},
+                      SelectionCase{"start_at_size", 100, -1, FALSE, 0, 0},
+                      SelectionCase{"negative_start", -1, 5, FALSE, 0, 0},
+                      SelectionCase{"end_beyond_size", 0, 101, FALSE, 0, 0}),
+    [](const ::testing::TestParamInfo<SelectionCase>& i) { return std::string(i.param.name); });
+
+TEST_F(ViewModeTest, DraggingBackPastThePressPointKeepsItAsTheEnd) {
+    OpenBytes(NumberedLines(10));
+    CPoint pt(40, 20);
+    m_mode->m_nHit = 10;  // position 11
+    m_mode->BeginSelection(pt);
+    m_mode->m_nHit = 5;
+    m_mode->ExtendSelection(pt);
+    EXPECT_EQ(6, m_mode->m_nSelStart);
+    EXPECT_EQ(11, m_mode->m_nSelEnd);
+    m_mode->m_nHit = 3;
+    m_mode->ExtendSelection(pt);
+    m_mode->EndSelection(pt);
+    EXPECT_EQ(4, m_mode->m_nSelStart);
+    EXPECT_EQ(11, m_mode->m_nSelEnd);
+    EXPECT_TRUE(m_mode->HasSelection());
+}
+
+TEST_F(ViewModeTest, DraggingForwardsMovesTheEnd) {
+    OpenBytes(NumberedLines(10));
+    CPoint pt(40, 20);
+    m_mode->m_nHit = 10;
+    m_mode->BeginSelection(pt);
+    m_mode->m_nHit = 20;
+    m_mode->ExtendSelection(pt);
+    m_mode->EndSelection(pt);
+    EXPECT_EQ(11, m_mode->m_nSelStart);
+    EXPECT_EQ(21, m_mode->m_nSelEnd);
+}
+
+TEST_F(ViewModeTest, PressAndReleaseOnOneCharacterLeaveNoSelection) {
+    OpenBytes(NumberedLines(10));
+    for (bool bDragInPlace : {false, true}) {
+        CPoint pt(40, 20);
+        m_mode->m_nHit = 10;
+        m_mode->BeginSelection(pt);
+        if (bDragInPlace) m_mode->ExtendSelection(pt);
+        m_mode->EndSelection(pt);
+        EXPECT_FALSE(m_mode->HasSelection()) << bDragInPlace;
+        EXPECT_EQ(0, m_mode->m_nSelStart);
+        EXPECT_EQ(0, m_mode->m_nSelEnd);
+    }
+}
+
+TEST_F(ViewModeTest, PointToDataMapsRowsAndStaysInsideTheTable) {
+    OpenBytes(NumberedLines(100));
+    m_mode->m_nTopLine = 3;
+    m_mode->m_nHit = 0;
+
+    CPoint above(10, -40);  // above the client area: the top row, and the point is moved
+    EXPECT_NE(nullptr, m_mode->PointToData(above));
+    EXPECT_EQ(0, above.y);
+    CPoint second(10, 16 + 15);
+    m_mode->PointToData(second);
+    ASSERT_EQ(2u, m_mode->m_lineAsked.size());
+    EXPECT_EQ(3u, m_mode->m_lineAsked[0]);
+    EXPECT_EQ(4u, m_mode->m_lineAsked[1]);
+
+    // A row beyond the table is empty; no hit test is asked for it.
+    CPoint below(10, INT_MAX);
+    EXPECT_EQ(nullptr, m_mode->PointToData(below));
+    EXPECT_EQ(2u, m_mode->m_lineAsked.size());
+
+    // No line height yet: no row can be computed.
+    m_mode->m_nLineHeight = 0;
+    CPoint any(10, 20);
+    EXPECT_EQ(nullptr, m_mode->PointToData(any));
+}
+
+// ---- colours ----
+
+TEST_F(ViewModeTest, ColoursByNumberAndUnchangedByAllBitsSet) {
+    OpenBytes("x");
+    EXPECT_EQ(0x000000u, m_mode->GetColor(1));
+    EXPECT_EQ(0xC0C0C0u, m_mode->GetColor(2));
+    EXPECT_EQ(0xFFFFFFu, m_mode->GetColor(3));
+    EXPECT_EQ(0x000000u, m_mode->GetColor(4));
+    EXPECT_EQ(0xFFFFFFFFu, m_mode->GetColor(0));
+    EXPECT_EQ(0xFFFFFFFFu, m_mode->GetColor(5));
+
+    m_mode->SetColors(0xFFFFFFFF, 0x123456, 0xFFFFFFFF, 0x654321);
+    EXPECT_EQ(0x000000u, m_mode->GetColor(1));
+    EXPECT_EQ(0x123456u, m_mode->GetColor(2));
+    EXPECT_EQ(0xFFFFFFu, m_mode->GetColor(3));
+    EXPECT_EQ(0x654321u, m_mode->GetColor(4));
+}
+
+// ---- line table at its edges ----
+
+TEST_F(ViewModeTest, ThumbWithoutARangeChangesNothing) {
+    OpenBytes(NumberedLines(3000));
+    m_mode->m_nScrollRange = 0;
+    m_mode->m_nTopLine = 4;
+    LINEINFO before[MAX_LINES];
+    std::memcpy(before, m_mode->m_lines, sizeof before);
+    EXPECT_FALSE(m_mode->ScrollToThumb(0));
+    EXPECT_FALSE(m_mode->ScrollToThumb(500));
+    EXPECT_EQ(0, std::memcmp(before, m_mode->m_lines, sizeof before));
+    EXPECT_EQ(4u, m_mode->m_nTopLine);
+}
+
+TEST_F(ViewModeTest, ShiftRowsDownKeepsTheRowsInOrderAndTheTopInTheTable) {
+    OpenBytes(NumberedLines(100));
+    const UINT nLast = m_mode->m_nLastLine;
+    m_mode->m_nTopLine = 5;
+    const std::string top = TopText();
+
+    // Rows that already start below row 0 move as a block.
+    m_mode->ShiftRowsDown(10);
+    m_mode->ShiftRowsDown(7);
+    EXPECT_EQ(17u, m_mode->m_nFirstLine);
+    EXPECT_EQ(nLast + 17, m_mode->m_nLastLine);
+    EXPECT_EQ(top, TopText());
+    for (UINT i = m_mode->m_nFirstLine; i <= m_mode->m_nLastLine; ++i)
+        EXPECT_EQ(static_cast<LONGLONG>(i - 17) * 100, RowOffset(i)) << i;
+    for (UINT i = 0; i < m_mode->m_nFirstLine; ++i) EXPECT_EQ(nullptr, m_mode->m_lines[i].pStart) << i;
+
+    // However far, the top row is kept; the rows pushed past the last row are dropped.
+    m_mode->ShiftRowsDown(100000);
+    EXPECT_EQ(MAX_LINES - 1, m_mode->m_nTopLine);
+    EXPECT_EQ(MAX_LINES - 1, m_mode->m_nLastLine);
+    EXPECT_EQ(top, TopText());
+}
+
+TEST_F(ViewModeTest, RowsAskedForBeyondTheTableStayInsideIt) {
+    OpenBytes(NumberedLines(2000, false));
+    EXPECT_NE(0xFFFFFFFFu, m_mode->LoadLines(nullptr, 395, 100));
+    EXPECT_NE(0xFFFFFFFFu, m_mode->AppendLines(nullptr, 390, 0xFFFFFFF0u));
+    m_mode->LoadLinesBefore(nullptr, 5000, 30, FALSE);
+    // More visible rows than the table holds.
+    m_mode->m_nVisibleLines = 300;
+    m_mode->UpdateScrollPos();
+    EXPECT_TRUE(m_mode->ScrollToBottom());
+    m_mode->UpdateScrollPos();
+    EXPECT_EQ(0u, RowText(m_mode->m_nLastLine).rfind("line 1999 ", 0));
+    m_mode->PageUp();
+    m_mode->PageDown();
+    // The checks on the guard and the indices run at the end of every test.
+}
+
+// A single row (the last line, reached by position) gets the lines before it above it.
+TEST_F(ViewModeTest, LineUpFromASingleRowShowsTheLineBefore) {
+    OpenBytes(NumberedLines(200, false));
+    ASSERT_TRUE(m_mode->ScrollToPosition(m_file.m_nFileSize));
+    ASSERT_EQ(m_mode->m_nFirstLine, m_mode->m_nLastLine);
+    ASSERT_EQ(199 * 100, RowOffset(m_mode->m_nTopLine));
+
+    ASSERT_TRUE(m_mode->LineUp());
+    EXPECT_EQ(198 * 100, RowOffset(m_mode->m_nTopLine));
+    EXPECT_EQ(199 * 100, RowOffset(m_mode->m_nTopLine + 1));
+    EXPECT_EQ(m_mode->m_nTopLine + 1, m_mode->m_nLastLine);
+}
+
+// The end of the range is the last byte even where (size / range) × range rounds below it,
+// as it does for this size in this build's floating point.
+TEST_F(ViewModeTest, ThumbAtTheEndShowsTheLastLine) {
+    const LONGLONG nSize = 10485761;
+    const std::string tail = "next to last\nthe last line";
+    const std::string path = m_dir.File("big.bin");
+    ASSERT_TRUE(WriteSparseFile(path, nSize, {{nSize - static_cast<LONGLONG>(tail.size()), tail}}));
+    OpenFile(path);
+    ASSERT_TRUE(m_mode->SetScrollRanges());
+    ASSERT_EQ(10000u, m_mode->m_nScrollRange);
+
+    ASSERT_TRUE(m_mode->ScrollToThumb(10000));
+    EXPECT_EQ("the last line", RowText(m_mode->m_nLastLine));
+    EXPECT_TRUE(m_mode->m_lines[m_mode->m_nLastLine].wFlags & LF_LASTLINE);
+}
+
+// In the upper half the lines before the place fill the screen; that place may be the last
+// byte before a view that begins on an allocation boundary.
+TEST_F(ViewModeTest, ThumbInTheUpperHalfAtAnAllocationBoundary) {
+    OpenBytes(NumberedLines(20480));  // 2,048,000 bytes: 2048 bytes per step of a 1000 range
+    ASSERT_TRUE(m_mode->SetScrollRanges());
+    ASSERT_EQ(1000u, m_mode->m_nScrollRange);
+
+    // 512 × 2048 = 1,048,576 = 16 × 65,536: the byte at offset 1,048,575, in line 10485.
+    ASSERT_TRUE(m_mode->ScrollToThumb(512));
+    EXPECT_EQ(10484 * 100, RowOffset(m_mode->m_nLastLine));
+    EXPECT_EQ(m_mode->m_nFirstLine, m_mode->m_nTopLine);
+    EXPECT_EQ(30u, m_mode->m_nLastLine - m_mode->m_nFirstLine + 1);
+}
+
+// After a jump into a stretch without line ends, the table begins at the start of a later
+// view; the top of the file is still the file's first line.
+TEST_F(ViewModeTest, ScrollToTopFromALaterViewGoesToTheFileStart) {
+    const std::string path = m_dir.File("holes.bin");
+    ASSERT_TRUE(WriteSparseFile(path, 3 * 1024 * 1024, {{0, "first line\nsecond line\n"}}));
+    OpenFile(path);
+    ASSERT_TRUE(m_mode->SetScrollRanges());
+    ASSERT_TRUE(m_mode->ScrollToThumb(300));
+    ASSERT_GT(m_file.m_nViewStart, 0);
+    ASSERT_TRUE(m_mode->m_lines[m_mode->m_nFirstLine].wFlags & LF_VIEWSTART);
+
+    ASSERT_TRUE(m_mode->ScrollToTop());
+    EXPECT_EQ(0, m_file.m_nViewStart);
+    EXPECT_EQ("first line", TopText());
+    EXPECT_TRUE(m_mode->m_lines[m_mode->m_nTopLine].wFlags & LF_FIRSTLINE);
+    EXPECT_FALSE(m_mode->LineUp());
+}
+
+TEST_F(ViewModeTest, MovesOnTheFirstAndLastPage) {
+    OpenBytes(NumberedLines(100, false));
+    EXPECT_FALSE(m_mode->LineUp()) << "the first line is at the top";
+    EXPECT_TRUE(m_mode->PageDown());
+    EXPECT_EQ(29 * 100, RowOffset(m_mode->m_nTopLine));
+    EXPECT_TRUE(m_mode->PageUp());
+    EXPECT_EQ(0, RowOffset(m_mode->m_nTopLine));
+
+    // The last line stops on the last fully visible row, by lines as by the jump.
+    while (m_mode->LineDown()) {}
+    EXPECT_EQ(99 * 100, RowOffset(m_mode->m_nLastLine));
+    EXPECT_EQ(m_mode->m_nTopLine + 28, m_mode->m_nLastLine);
+    EXPECT_FALSE(m_mode->ScrollToBottom()) << "the end is on screen";
+    ASSERT_TRUE(m_mode->ScrollToTop());
+    ASSERT_TRUE(m_mode->ScrollToBottom());
+    EXPECT_EQ(99 * 100, RowOffset(m_mode->m_nLastLine));
+    EXPECT_EQ(m_mode->m_nTopLine + 28, m_mode->m_nLastLine);
+
+    m_mode->m_nVisibleLines = 1;
+    const UINT nTop = m_mode->m_nTopLine;
+    EXPECT_FALSE(m_mode->PageDown());
+    EXPECT_FALSE(m_mode->PageUp());
+    EXPECT_EQ(nTop, m_mode->m_nTopLine);
+}
+
+// With no view left (a slide that failed), positions and addresses do not convert.
+TEST_F(ViewModeTest, PositionsNeedAView) {
+    OpenBytes("abc");
+    EXPECT_EQ(1, m_mode->DataToPos(m_file.m_pView));
+    EXPECT_EQ(4, m_mode->DataToPos(m_file.m_pView + 3));
+    EXPECT_EQ(-1, m_mode->DataToPos(m_file.m_pView + 4));
+    EXPECT_EQ(m_file.m_pView + 3, m_mode->PosToData(4));
+    EXPECT_EQ(nullptr, m_mode->PosToData(5));
+    EXPECT_EQ(nullptr, m_mode->PosToData(0));
+
+    const BYTE* pView = m_file.m_pView;
+    m_file.m_pView = nullptr;  // as SlideTo leaves it when mapping fails
+    EXPECT_EQ(-1, m_mode->DataToPos(nullptr));
+    EXPECT_EQ(nullptr, m_mode->PosToData(1));
+    EXPECT_EQ(nullptr, m_mode->DataStart());
+    EXPECT_EQ(nullptr, m_mode->ViewEnd());
+    m_file.m_pView = pView;
+}
+
+}  // namespace

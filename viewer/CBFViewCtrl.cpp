@@ -1,0 +1,3 @@
+#include "viewer/CBFViewCtrl.h"
+
+IMPLEMENT_DYNAMIC(CBFViewCtrl, CWnd)

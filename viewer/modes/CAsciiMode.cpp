@@ -1,0 +1,72 @@
+#include "viewer/modes/CAsciiMode.h"
+
+#include "fileaccess/CFileWindow.h"
+
+namespace {
+
+// Caps the work of one search, however long the real line is.
+constexpr UINT kMaxLineBytes = 2048;
+
+inline bool IsTerminator(BYTE b) { return b == '\r' || b == '\n'; }
+
+}  // namespace
+
+CAsciiMode::CAsciiMode(CBFViewCtrl* pCtrl, CFileWindow* pFile) : CViewMode(pCtrl, pFile) {}
+
+// Drawing comes with the viewer control.
+void CAsciiMode::Draw(CDC* pDC, int nFirstColumn) {}
+
+// Hit testing measures text on the control's device context; it comes with the control.
+const BYTE* CAsciiMode::HitTest(UINT nLine, int x) { return nullptr; }
+
+CString CAsciiMode::GetName() { return CString("ASCII"); }
+
+short CAsciiMode::GetUnitSize() { return 1; }
+
+const BYTE* CAsciiMode::FindNextLine(const BYTE* pStart, UINT* pnLength) {
+    const BYTE* pEnd = ViewEnd();
+    if (pEnd == nullptr || pStart >= pEnd) return nullptr;
+    if (pStart < m_pFile->m_pView) return LINE_BEYOND_VIEW;
+
+    const BYTE* p = pStart;
+    while (p < pEnd && static_cast<UINT>(p - pStart) < kMaxLineBytes && !IsTerminator(*p)) ++p;
+    if (p == pEnd) {
+        if (!ViewEndsFile()) return LINE_BEYOND_VIEW;
+        *pnLength = static_cast<UINT>(p - pStart);
+        return pEnd;
+    }
+    *pnLength = static_cast<UINT>(p - pStart);
+    if (*p == '\r') return p + 1 < pEnd && p[1] == '\n' ? p + 2 : p + 1;
+    if (*p == '\n') return p + 1;
+    return p;  // cut at the limit: p is the first byte of the next piece
+}
+
+const BYTE* CAsciiMode::FindLineBefore(const BYTE* pEnd, UINT* pnLength) {
+    const BYTE* pData = DataStart();
+    const BYTE* pViewEnd = ViewEnd();
+    if (pViewEnd == nullptr || pEnd < pData || pEnd > pViewEnd) return LINE_BEYOND_VIEW;
+
+    const BYTE* q = pEnd;
+    if (q > pData && q[-1] == '\n') {
+        --q;
+        if (q > pData && q[-1] == '\r') --q;
+    } else if (q > pData && q[-1] == '\r') {
+        --q;
+    }
+    const BYTE* s = q;
+    while (s > pData && !IsTerminator(s[-1]) && static_cast<UINT>(q - s) < kMaxLineBytes) --s;
+    // The line may go on before the view.
+    if (s == pData && !ViewBeginsFile()) return LINE_BEYOND_VIEW;
+    *pnLength = static_cast<UINT>(q - s);
+    return s;
+}
+
+const BYTE* CAsciiMode::FindLineStart(const BYTE* p) {
+    const BYTE* pData = DataStart();
+    const BYTE* pEnd = ViewEnd();
+    if (pEnd == nullptr || p <= pData || p >= pEnd) return p;
+    for (const BYTE* t = p;; --t) {
+        if (IsTerminator(*t)) return t + 1 == pEnd ? t : t + 1;
+        if (t == pData) return pData;
+    }
+}

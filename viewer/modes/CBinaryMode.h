@@ -1,0 +1,21 @@
+#pragma once
+// Raw bytes in lines of m_nBytesPerLine bytes, terminators ignored. Going backwards, lines
+// begin at file offsets that are multiples of the line length.
+
+#include "viewer/modes/CAsciiMode.h"
+
+class CBinaryMode : public CAsciiMode {
+public:
+    CBinaryMode(CBFViewCtrl* pCtrl, CFileWindow* pFile);
+
+    void Draw(CDC* pDC, int nFirstColumn) override;
+    CString GetName() override;
+    const BYTE* HitTest(UINT nLine, int x) override;
+    // A line length of 0 or less has no lines: FindNextLine and FindLineBefore answer
+    // LINE_BEYOND_VIEW (NULL only at or after the view end), FindLineStart returns p.
+    const BYTE* FindLineStart(const BYTE* p) override;
+    const BYTE* FindNextLine(const BYTE* pStart, UINT* pnLength) override;
+    const BYTE* FindLineBefore(const BYTE* pEnd, UINT* pnLength) override;
+
+    short m_nBytesPerLine;
+};

@@ -1,0 +1,82 @@
+#include "viewer/modes/CUnicodeMode.h"
+
+#include "fileaccess/CFileWindow.h"
+
+namespace {
+
+constexpr UINT kMaxLineBytes = 2048;  // 1024 units
+constexpr WORD kCR = 0x000D;
+constexpr WORD kLF = 0x000A;
+
+inline WORD UnitAt(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+
+inline bool IsTerminator(WORD u) { return u == kCR || u == kLF; }
+
+}  // namespace
+
+CUnicodeMode::CUnicodeMode(CBFViewCtrl* pCtrl, CFileWindow* pFile) : CViewMode(pCtrl, pFile), m_szLine() {}
+
+// Drawing comes with the viewer control.
+void CUnicodeMode::Draw(CDC* pDC, int nFirstColumn) {}
+
+// Hit testing measures text on the control's device context; it comes with the control.
+const BYTE* CUnicodeMode::HitTest(UINT nLine, int x) { return nullptr; }
+
+CString CUnicodeMode::GetName() { return CString("Unicode"); }
+
+short CUnicodeMode::GetUnitSize() { return 2; }
+
+const BYTE* CUnicodeMode::FindNextLine(const BYTE* pStart, UINT* pnLength) {
+    const BYTE* pEnd = ViewEnd();
+    if (pEnd == nullptr || pStart >= pEnd) return nullptr;
+    if (pStart < m_pFile->m_pView) return LINE_BEYOND_VIEW;
+
+    // Less than a whole unit before the view end counts as the view end.
+    const BYTE* p = pStart;
+    while (pEnd - p >= 2 && static_cast<UINT>(p - pStart) < kMaxLineBytes && !IsTerminator(UnitAt(p))) p += 2;
+    if (pEnd - p < 2) {
+        if (!ViewEndsFile()) return LINE_BEYOND_VIEW;
+        *pnLength = static_cast<UINT>(p - pStart);
+        return pEnd;
+    }
+    *pnLength = static_cast<UINT>(p - pStart);
+    const WORD u = UnitAt(p);
+    if (u == kCR) return pEnd - p >= 4 && UnitAt(p + 2) == kLF ? p + 4 : p + 2;
+    if (u == kLF) return p + 2;
+    return p;  // cut at the limit
+}
+
+const BYTE* CUnicodeMode::FindLineBefore(const BYTE* pEnd, UINT* pnLength) {
+    const BYTE* pData = DataStart();
+    const BYTE* pViewEnd = ViewEnd();
+    if (pViewEnd == nullptr || pEnd < pData || pEnd > pViewEnd) return LINE_BEYOND_VIEW;
+
+    const BYTE* q = pEnd;
+    // Going forwards the odd byte at the end of a file of odd size is left out; leave it out
+    // here too, or every unit before it would be read one byte off.
+    if (q == pViewEnd && ((q - pData) & 1) != 0) --q;
+    auto hasUnitBefore = [pData](const BYTE* x) { return x - pData >= 2; };
+    if (hasUnitBefore(q) && UnitAt(q - 2) == kLF) {
+        q -= 2;
+        if (hasUnitBefore(q) && UnitAt(q - 2) == kCR) q -= 2;
+    } else if (hasUnitBefore(q) && UnitAt(q - 2) == kCR) {
+        q -= 2;
+    }
+    const BYTE* s = q;
+    while (hasUnitBefore(s) && !IsTerminator(UnitAt(s - 2)) && static_cast<UINT>(q - s) < kMaxLineBytes) s -= 2;
+    // The line may go on before the view.
+    if (!hasUnitBefore(s) && !ViewBeginsFile()) return LINE_BEYOND_VIEW;
+    *pnLength = static_cast<UINT>(q - s);
+    return s;
+}
+
+// Looks at single bytes, so that an address in the middle of a unit works too.
+const BYTE* CUnicodeMode::FindLineStart(const BYTE* p) {
+    const BYTE* pData = DataStart();
+    const BYTE* pEnd = ViewEnd();
+    if (pEnd == nullptr || p <= pData || p >= pEnd) return p;
+    for (const BYTE* t = p;; --t) {
+        if (*t == 0x0D || *t == 0x0A) return pEnd - t <= 2 ? t : t + 2;
+        if (t == pData) return pData;
+    }
+}
