@@ -35,7 +35,7 @@ void CWinApp::DoWaitCursor(int nCode) {
 
 void CWinApp::SetCurrentHandles(HINSTANCE hInstance) {
     m_hInstance = hInstance;
-    if (!m_pszAppName) {
+    if (!m_pszAppName || m_pszAppName == m_szTitle) {
         // Without a name of its own the application takes its title resource, else the
         // module's file name without folder and extension.
         if (::LoadStringA(hInstance, AFX_IDS_APP_TITLE, m_szTitle, sizeof m_szTitle) <= 0) {
