@@ -3,7 +3,5 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 bash "$ROOT/scripts/setup.sh"
-mkdir -p "$BUILD"
-exec 9>"$BUILD/.wine.lock"
-flock 9
+take_wine_lock
 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/bench-in-display.sh" "$@"

@@ -5,3 +5,10 @@ export WINEPREFIX="${VORTANE_WINEPREFIX:-$BUILD/wineprefix}"
 export WINEARCH=win32
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
+
+# One Wine session at a time per prefix: a second one would share, then kill, its wineserver.
+take_wine_lock() {
+    mkdir -p "$BUILD"
+    exec 9>"$BUILD/.wine.lock"
+    flock 9
+}

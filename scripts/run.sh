@@ -4,10 +4,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 bash "$ROOT/scripts/setup.sh"
-# One Wine session at a time per prefix: a second one would share, then kill, its wineserver.
-mkdir -p "$BUILD"
-exec 9>"$BUILD/.wine.lock"
-flock 9
+take_wine_lock
 if [ -n "${DISPLAY:-}" ]; then
     exec bash "$ROOT/scripts/run-in-display.sh" "$@"
 fi

@@ -5,8 +5,5 @@ source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 bash "$ROOT/scripts/setup.sh"
 # The sanitizer build first, so that the Wine run's summary is the last word.
 bash "$ROOT/scripts/test-native.sh"
-# One Wine session at a time per prefix: a second one would share, then kill, its wineserver.
-mkdir -p "$BUILD"
-exec 9>"$BUILD/.wine.lock"
-flock 9
+take_wine_lock
 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/test-in-display.sh" "$@"
