@@ -24,9 +24,11 @@ void RomImage::Adopt(void* pBlock, uint32_t nSize) noexcept {
 bool RomImage::GrowTo(uint32_t nNewSize) noexcept {
     if (nNewSize <= m_nSize) return true;
     if (nNewSize > m_nCapacity) {
-        uint64_t want = static_cast<uint64_t>(m_nCapacity) * 2;
+        // Quadrupling keeps many small extensions linear with few copies; no record reaches
+        // past kFurthestReach, so the block never grows beyond what a patch can use.
+        uint64_t want = static_cast<uint64_t>(m_nCapacity) * 4;
+        if (want > kFurthestReach) want = kFurthestReach;
         if (want < nNewSize) want = nNewSize;
-        if (want > UINT32_MAX) want = UINT32_MAX;
         void* p = ImageHeap::Reallocate(m_pBlock, static_cast<size_t>(want));
         if (!p && want > nNewSize) {
             want = nNewSize;

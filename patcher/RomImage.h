@@ -8,6 +8,9 @@
 
 class RomImage {
 public:
+    // The furthest end of any IPS record: offset 0xFFFFFF plus 0xFFFF bytes.
+    static constexpr uint32_t kFurthestReach = 0xFFFFFF + 0xFFFF;
+
     RomImage() = default;
     ~RomImage() { Free(); }
     RomImage(const RomImage&) = delete;
