@@ -69,7 +69,18 @@ struct ModuleTraits {
     static void Close(Type h) noexcept { ::FreeLibrary(h); }
 };
 
+// COM interface pointers: the holder owns one reference and drops it with Release.
+template <class Interface>
+struct ComRefTraits {
+    using Type = Interface*;
+    static Type Invalid() noexcept { return nullptr; }
+    static bool IsValid(Type p) noexcept { return p != nullptr; }
+    static void Close(Type p) noexcept { p->Release(); }
+};
+
 using ScopedHandle = UniqueHandle<KernelHandleTraits>;
 using ScopedFindHandle = UniqueHandle<FindHandleTraits>;
 using ScopedRegKey = UniqueHandle<RegKeyTraits>;
 using ScopedModule = UniqueHandle<ModuleTraits>;
+template <class Interface>
+using ScopedComRef = UniqueHandle<ComRefTraits<Interface>>;

@@ -38,7 +38,12 @@ BOOL CALLBACK LongestStatic(HWND hwnd, LPARAM lp) {
 
 }  // namespace
 
-MessageBoxWatcher::MessageBoxWatcher(int nAnswer) : m_nAnswer(nAnswer), m_thread([this] { Run(); }) {}
+MessageBoxWatcher::MessageBoxWatcher(int nAnswer) : m_nAnswer(nAnswer) {
+    // The first window call of a process loads Wine's display driver; done here, on the
+    // thread that will show the boxes, it cannot race the watcher's first call.
+    DestroyWindow(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+    m_thread = std::thread([this] { Run(); });
+}
 
 MessageBoxWatcher::~MessageBoxWatcher() {
     m_bStop = true;
