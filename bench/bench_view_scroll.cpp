@@ -148,19 +148,39 @@ bool Run(const char* title, const std::string& path, HWND hWnd) {
     ScopedHandle hRead(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     std::vector<char> buf(kReadSize);
-    std::vector<double> tJump, tRead;
-    for (UINT i = 0; i < kJumps; ++i) {
+    std::vector<double> tJump, tRead, tJumpAgain, tReadCold;
+    auto offsetOf = [&](UINT nPos) {
+        const LONGLONG n = static_cast<LONGLONG>(static_cast<double>(file.m_nFileSize) / mode.m_nScrollRange * nPos);
+        return std::min(n, file.m_nFileSize - kReadSize);
+    };
+    auto positionOf = [&](UINT i) {
         // Across the range, both halves, never the same place twice.
-        const UINT nPos = static_cast<UINT>((static_cast<ULONGLONG>(mode.m_nScrollRange) * (2 * i + 1)) / (2 * kJumps));
+        return static_cast<UINT>((static_cast<ULONGLONG>(mode.m_nScrollRange) * (2 * i + 1)) / (2 * kJumps));
+    };
+    // First visits: the pages are new to the system, whose first touch of a file page (a
+    // sparse file's hole above all) costs far more than the jump itself. The cold ReadFile
+    // reads an untouched place next to it, 1 MiB on.
+    for (UINT i = 0; i < kJumps; ++i) {
+        const UINT nPos = positionOf(i);
+        tReadCold.push_back(ReadAt(hRead.Get(), std::min(offsetOf(nPos) + (1 << 20), file.m_nFileSize - kReadSize), buf));
         t0 = Now();
         mode.ScrollToThumb(nPos);
         mode.UpdateScrollPos();
         tJump.push_back(Now() - t0);
         note();
-        const LONGLONG nOffset = static_cast<LONGLONG>(static_cast<double>(file.m_nFileSize) / mode.m_nScrollRange * nPos);
-        tRead.push_back(ReadAt(hRead.Get(), std::min(nOffset, file.m_nFileSize - kReadSize), buf));
     }
-    Report("ScrollToThumb x20", tJump);
+    // Second visits: the same places with their pages cached, next to a ReadFile of them.
+    for (UINT i = 0; i < kJumps; ++i) {
+        const UINT nPos = positionOf(i);
+        t0 = Now();
+        mode.ScrollToThumb(nPos);
+        mode.UpdateScrollPos();
+        tJumpAgain.push_back(Now() - t0);
+        tRead.push_back(ReadAt(hRead.Get(), offsetOf(nPos), buf));
+    }
+    Report("ScrollToThumb x20, first visits", tJump);
+    Report("  limit: ReadFile 256 KiB, untouched", tReadCold);
+    Report("ScrollToThumb x20, cached pages", tJumpAgain);
     Report("  limit: ReadFile 256 KiB, same places", tRead);
 
     t0 = Now();
