@@ -14,7 +14,6 @@ enum AfxSig : UINT {
     AfxSig_end = 0,
     AfxSig_vv,           // void (void): commands and control notifications
     AfxSig_vNMHDR_pl,    // void (NMHDR*, LRESULT*): WM_NOTIFY
-    AfxSig_custom,       // handlers registered by CWnd's own macros
 };
 
 struct AFX_MSGMAP_ENTRY {

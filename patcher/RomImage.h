@@ -20,7 +20,6 @@ public:
     bool AllocateInitial();
     // Takes back the block and size the host left after filling the image in.
     void Adopt(void* pBlock, uint32_t nSize) noexcept;
-    void* Block() const noexcept { return m_pBlock; }
     // Hands the block over (to the host, which may move it through setSize).
     void* Detach() noexcept;
 
