@@ -33,14 +33,16 @@ CApplyPatchDlg::CApplyPatchDlg(const HostRomInfo* pRomInfo, HostCallbacks* pHost
 
 CApplyPatchDlg::~CApplyPatchDlg() = default;
 
-void CApplyPatchDlg::Report(const CString& strText) { MessageBox(strText, kCaption, MB_OK); }
+void CApplyPatchDlg::Report(const char* pszFormat, const char* pszPath) {
+    CString strText;
+    strText.Format(pszFormat, pszPath);
+    MessageBox(strText, kCaption, MB_OK);
+}
 
 void CApplyPatchDlg::ApplyPatch(CString patchPath, CString* pOutPath) {
-    CString strMessage;
     RomImage image;
     if (!image.AllocateInitial()) {
-        strMessage.Format(kNoMemory, patchPath.c_str());
-        Report(strMessage);
+        Report(kNoMemory, patchPath.c_str());
         return;
     }
 
@@ -66,13 +68,11 @@ void CApplyPatchDlg::ApplyPatch(CString patchPath, CString* pOutPath) {
     switch (result) {
     case IpsResult::ParseError:
         image.Free();
-        strMessage.Format(kParseError, patchPath.c_str());
-        Report(strMessage);
+        Report(kParseError, patchPath.c_str());
         return;
     case IpsResult::OutOfMemory:
         image.Free();
-        strMessage.Format(kNoMemory, patchPath.c_str());
-        Report(strMessage);
+        Report(kNoMemory, patchPath.c_str());
         return;
     case IpsResult::Applied:
         break;
@@ -82,8 +82,7 @@ void CApplyPatchDlg::ApplyPatch(CString patchPath, CString* pOutPath) {
     bool written = WriteImage(strOut, image);
     image.Free();
     if (!written) {
-        strMessage.Format(kWriteError, strOut.c_str());
-        Report(strMessage);
+        Report(kWriteError, strOut.c_str());
         return;
     }
     if (pOutPath) *pOutPath = strOut;

@@ -28,5 +28,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void Report(const CString& strText);
+    // A message box owned by the dialog: the format filled with one path.
+    void Report(const char* pszFormat, const char* pszPath);
 };

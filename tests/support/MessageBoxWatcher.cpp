@@ -65,7 +65,6 @@ bool MessageBoxWatcher::AnswerOne() {
     box.caption = caption;
     EnumChildWindows(s.found, LongestStatic, reinterpret_cast<LPARAM>(&box.text));
     box.owner = GetWindow(s.found, GW_OWNER);
-    box.hasOwner = box.owner != nullptr;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_boxes.push_back(box);

@@ -16,7 +16,6 @@ public:
     struct Box {
         std::string caption;
         std::string text;
-        bool hasOwner;
         HWND owner;
     };
 

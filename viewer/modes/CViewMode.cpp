@@ -462,21 +462,19 @@ BOOL CViewMode::ScrollToBottom() {
     return fillFromEnd();
 }
 
-BOOL CViewMode::PageUp() {
-    if (m_nVisibleLines <= 1) return FALSE;
+namespace {
+// A page is one line less than the screen, so that one line stays in sight.
+BOOL MovePage(CViewMode& mode, BOOL (CViewMode::*pfnMove)()) {
     BOOL bMoved = FALSE;
-    for (UINT i = 0; i < m_nVisibleLines - 1; ++i)
-        if (LineUp()) bMoved = TRUE;
+    for (UINT i = 1; i < mode.m_nVisibleLines; ++i)
+        if ((mode.*pfnMove)()) bMoved = TRUE;
     return bMoved;
 }
+}  // namespace
 
-BOOL CViewMode::PageDown() {
-    if (m_nVisibleLines <= 1) return FALSE;
-    BOOL bMoved = FALSE;
-    for (UINT i = 0; i < m_nVisibleLines - 1; ++i)
-        if (LineDown()) bMoved = TRUE;
-    return bMoved;
-}
+BOOL CViewMode::PageUp() { return MovePage(*this, &CViewMode::LineUp); }
+
+BOOL CViewMode::PageDown() { return MovePage(*this, &CViewMode::LineDown); }
 
 BOOL CViewMode::LineUp() {
     if (m_nTopLine != 0 && m_nTopLine != m_nFirstLine) {
