@@ -14,6 +14,19 @@ enum AfxSig : UINT {
     AfxSig_end = 0,
     AfxSig_vv,           // void (void): commands and control notifications
     AfxSig_vNMHDR_pl,    // void (NMHDR*, LRESULT*): WM_NOTIFY
+    // Window messages (framework/WindowMessageMap.h).
+    AfxSig_is,           // int (LPCREATESTRUCTA)
+    AfxSig_vHDROP,       // void (HDROP)
+    AfxSig_bD,           // BOOL (CDC*)
+    AfxSig_vwii,         // void (UINT, int, int)
+    AfxSig_vwR,          // void (UINT, LPRECT)
+    AfxSig_vwwW,         // void (UINT, UINT, CWnd*)
+    AfxSig_bwsp,         // BOOL (UINT, short, CPoint)
+    AfxSig_vwp,          // void (UINT, CPoint)
+    AfxSig_bWww,         // BOOL (CWnd*, UINT, UINT)
+    AfxSig_wv,           // UINT ()
+    AfxSig_vwww,         // void (UINT, UINT, UINT)
+    AfxSig_vw,           // void (UINT_PTR)
 };
 
 struct AFX_MSGMAP_ENTRY {

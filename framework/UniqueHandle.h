@@ -69,6 +69,14 @@ struct ModuleTraits {
     static void Close(Type h) noexcept { ::FreeLibrary(h); }
 };
 
+// Global memory: freed unless ownership passed on (to the clipboard, by Release).
+struct GlobalMemTraits {
+    using Type = HGLOBAL;
+    static Type Invalid() noexcept { return nullptr; }
+    static bool IsValid(Type h) noexcept { return h != nullptr; }
+    static void Close(Type h) noexcept { ::GlobalFree(h); }
+};
+
 // COM interface pointers: the holder owns one reference and drops it with Release.
 template <class Interface>
 struct ComRefTraits {
@@ -82,5 +90,6 @@ using ScopedHandle = UniqueHandle<KernelHandleTraits>;
 using ScopedFindHandle = UniqueHandle<FindHandleTraits>;
 using ScopedRegKey = UniqueHandle<RegKeyTraits>;
 using ScopedModule = UniqueHandle<ModuleTraits>;
+using ScopedGlobal = UniqueHandle<GlobalMemTraits>;
 template <class Interface>
 using ScopedComRef = UniqueHandle<ComRefTraits<Interface>>;

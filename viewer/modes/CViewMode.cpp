@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "fileaccess/CFileWindow.h"
-#include "viewer/CBFViewCtrl.h"
+#include "framework/CWnd.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ inline LONGLONG OffsetOf(LONGLONG nPos) { return nPos > 0 ? nPos - 1 : 0; }
 
 }  // namespace
 
-CViewMode::CViewMode(CBFViewCtrl* pCtrl, CFileWindow* pFile)
+CViewMode::CViewMode(CWnd* pCtrl, CFileWindow* pFile)
     : m_pFont(nullptr),
       m_crText(0x000000),
       m_crBack(0xC0C0C0),

@@ -9,7 +9,7 @@
 #include "framework/CPoint.h"
 #include "framework/CString.h"
 
-class CBFViewCtrl;
+class CWnd;
 class CDC;
 class CFont;
 class CFileWindow;
@@ -34,7 +34,7 @@ constexpr UINT MAX_LINES = 400;
 
 class CViewMode {
 public:
-    CViewMode(CBFViewCtrl* pCtrl, CFileWindow* pFile);
+    CViewMode(CWnd* pCtrl, CFileWindow* pFile);
     CViewMode(const CViewMode&) = delete;
     CViewMode& operator=(const CViewMode&) = delete;
 
@@ -94,7 +94,7 @@ public:
     COLORREF m_crBack;
     COLORREF m_crSelText;
     COLORREF m_crSelBack;
-    CBFViewCtrl* m_pCtrl;
+    CWnd* m_pCtrl;
     CFileWindow* m_pFile;
     UINT m_nVisibleLines;
     LINEINFO m_lines[MAX_LINES];

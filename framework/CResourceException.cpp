@@ -1,0 +1,5 @@
+#include "framework/CResourceException.h"
+
+IMPLEMENT_DYNAMIC(CResourceException, CException)
+
+void AfxThrowResourceException() { throw CResourceException(); }
