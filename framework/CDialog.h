@@ -1,6 +1,5 @@
 #pragma once
-// A dialog made from a template resource. Its modal behaviour comes with the dialog work;
-// for now it carries the template and the parent.
+// A dialog made from a template resource: the template's id and the parent window.
 
 #include "framework/CWnd.h"
 
