@@ -32,7 +32,16 @@ void ConvertUnits(const BYTE* p, int nCount, char* pszOut) {
     if (nCount <= 0) return;
     WCHAR wsz[kMaxConverted];
     for (int k = 0; k < nCount; ++k) wsz[k] = static_cast<WCHAR>(p[2 * k] | (p[2 * k + 1] << 8));
-    ::WideCharToMultiByte(CP_ACP, 0, wsz, nCount, pszOut, nCount, nullptr, nullptr);
+    if (::WideCharToMultiByte(CP_ACP, 0, wsz, nCount, pszOut, nCount, nullptr, nullptr) == nCount)
+        return;
+    // A surrogate pair becomes one character, and a double-byte code page needs two bytes for
+    // some units and then fails whole: either way the bytes no longer match the units, and
+    // the rest of the buffer would show an earlier row. Unit by unit, one byte each.
+    for (int k = 0; k < nCount; ++k) {
+        char mb[4];
+        const int n = ::WideCharToMultiByte(CP_ACP, 0, &wsz[k], 1, mb, sizeof mb, nullptr, nullptr);
+        pszOut[k] = n == 1 ? mb[0] : '?';
+    }
 }
 
 }  // namespace
