@@ -18,6 +18,7 @@
 #include "viewer/modes/CAsciiMode.h"
 #include "viewer/modes/CBinaryMode.h"
 #include "viewer/modes/CUnicodeMode.h"
+#include "viewer/modes/ScrollMapping.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ protected:
         }
         m_mode->m_nLineHeight = 16;
         m_mode->m_nVisibleLines = c.nVisible;
-        m_mode->m_nScrollRange = m_file.m_nFileSize > 0xA00000 ? 10000 : 1000;
+        m_mode->m_nScrollRange = ScrollMapping::RangeForSize(m_file.m_nFileSize);
 
         const Text text{m_bytes, c.kind == Kind::Unicode ? 2 : 1, c.kind == Kind::Unicode ? 2 : 0};
         m_forward = c.kind == Kind::Binary ? BinaryLines(text.Size()) : ForwardLines(text);
@@ -241,7 +242,7 @@ protected:
 
 TEST_P(ViewModeProperty, LineDownFromTheTopShowsEveryLineOnce) {
     CViewMode& m = *m_mode;
-    ASSERT_NE(0xFFFFFFFFu, m.LoadLines(nullptr, 0, 0));
+    ASSERT_NE(LINES_NOT_FOUND, m.LoadLines(nullptr, 0, 0));
     ASSERT_TRUE(TableIsSound());
     std::vector<Line> seen{RowLine(m.m_nTopLine)};
     for (;;) {
@@ -271,7 +272,7 @@ TEST_P(ViewModeProperty, LineDownFromTheTopShowsEveryLineOnce) {
 
 TEST_P(ViewModeProperty, LineUpFromTheBottomShowsEveryLineOnce) {
     CViewMode& m = *m_mode;
-    ASSERT_NE(0xFFFFFFFFu, m.LoadLines(nullptr, 0, 0));
+    ASSERT_NE(LINES_NOT_FOUND, m.LoadLines(nullptr, 0, 0));
     ASSERT_TRUE(m.ScrollToBottom());
     ASSERT_TRUE(TableIsSound());
     std::vector<Line> seen;
@@ -290,7 +291,7 @@ TEST_P(ViewModeProperty, LineUpFromTheBottomShowsEveryLineOnce) {
 
 TEST_P(ViewModeProperty, ScrollToBottomPutsTheLastLineOnTheLastFullRow) {
     CViewMode& m = *m_mode;
-    ASSERT_NE(0xFFFFFFFFu, m.LoadLines(nullptr, 0, 0));
+    ASSERT_NE(LINES_NOT_FOUND, m.LoadLines(nullptr, 0, 0));
     ASSERT_TRUE(m.ScrollToBottom());
     ASSERT_TRUE(TableIsSound());
     EXPECT_EQ(m_backward.back(), RowLine(m.m_nLastLine));
@@ -301,7 +302,7 @@ TEST_P(ViewModeProperty, ScrollToBottomPutsTheLastLineOnTheLastFullRow) {
 
 TEST_P(ViewModeProperty, ThumbAtTheEndOfTheRangeShowsTheEnd) {
     CViewMode& m = *m_mode;
-    ASSERT_NE(0xFFFFFFFFu, m.LoadLines(nullptr, 0, 0));
+    ASSERT_NE(LINES_NOT_FOUND, m.LoadLines(nullptr, 0, 0));
     ASSERT_TRUE(m.ScrollToThumb(m.m_nScrollRange));
     ASSERT_TRUE(TableIsSound());
     ASSERT_TRUE(m.m_lines[m.m_nLastLine].pStart);
@@ -316,7 +317,7 @@ TEST_P(ViewModeProperty, ThumbAtTheEndOfTheRangeShowsTheEnd) {
 // Jumps anywhere, then moves, keep the table inside the view and its lines real.
 TEST_P(ViewModeProperty, JumpsAndMovesKeepTheTableInTheView) {
     CViewMode& m = *m_mode;
-    ASSERT_NE(0xFFFFFFFFu, m.LoadLines(nullptr, 0, 0));
+    ASSERT_NE(LINES_NOT_FOUND, m.LoadLines(nullptr, 0, 0));
     std::mt19937 rng(GetParam().seed + 1);
     for (int i = 0; i < 60; ++i) {
         const unsigned op = rng() % 6;

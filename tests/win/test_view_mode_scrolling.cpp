@@ -96,7 +96,7 @@ protected:
         m_mode.reset(new ProbeMode(&m_ctrl, &m_file));
         m_mode->m_nLineHeight = 16;
         m_mode->m_nVisibleLines = nVisible;
-        ASSERT_NE(0xFFFFFFFFu, m_mode->LoadLines(nullptr, 0, 0));
+        ASSERT_NE(LINES_NOT_FOUND, m_mode->LoadLines(nullptr, 0, 0));
     }
     void OpenBytes(const std::string& bytes, UINT nVisible = 30) {
         const std::string path = m_dir.File("f.txt");
@@ -352,8 +352,8 @@ TEST_F(ViewModeTest, ShiftRowsDownKeepsTheRowsInOrderAndTheTopInTheTable) {
 
 TEST_F(ViewModeTest, RowsAskedForBeyondTheTableStayInsideIt) {
     OpenBytes(NumberedLines(2000, false));
-    EXPECT_NE(0xFFFFFFFFu, m_mode->LoadLines(nullptr, 395, 100));
-    EXPECT_NE(0xFFFFFFFFu, m_mode->AppendLines(nullptr, 390, 0xFFFFFFF0u));
+    EXPECT_NE(LINES_NOT_FOUND, m_mode->LoadLines(nullptr, 395, 100));
+    EXPECT_NE(LINES_NOT_FOUND, m_mode->AppendLines(nullptr, 390, 0xFFFFFFF0u));
     m_mode->LoadLinesBefore(nullptr, 5000, 30, FALSE);
     // More visible rows than the table holds.
     m_mode->m_nVisibleLines = 300;

@@ -11,7 +11,7 @@ inline bool IsTerminator(BYTE b) { return b == '\r' || b == '\n'; }
 
 }  // namespace
 
-CAsciiMode::CAsciiMode(CBFViewCtrl* pCtrl, CFileWindow* pFile) : CViewMode(pCtrl, pFile) {}
+CAsciiMode::CAsciiMode(CWnd* pCtrl, CFileWindow* pFile) : CViewMode(pCtrl, pFile) {}
 
 // Drawing comes with the viewer control.
 void CAsciiMode::Draw(CDC* pDC, int nFirstColumn) {}

@@ -6,7 +6,7 @@
 
 class CAsciiMode : public CViewMode {
 public:
-    CAsciiMode(CBFViewCtrl* pCtrl, CFileWindow* pFile);
+    CAsciiMode(CWnd* pCtrl, CFileWindow* pFile);
 
     void Draw(CDC* pDC, int nFirstColumn) override;
     CString GetName() override;

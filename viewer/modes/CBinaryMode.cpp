@@ -3,7 +3,7 @@
 #include "fileaccess/CFileWindow.h"
 
 // The control sets the line length after creation; 80 keeps a fresh object usable.
-CBinaryMode::CBinaryMode(CBFViewCtrl* pCtrl, CFileWindow* pFile) : CAsciiMode(pCtrl, pFile), m_nBytesPerLine(80) {}
+CBinaryMode::CBinaryMode(CWnd* pCtrl, CFileWindow* pFile) : CAsciiMode(pCtrl, pFile), m_nBytesPerLine(80) {}
 
 // Drawing comes with the viewer control.
 void CBinaryMode::Draw(CDC* pDC, int nFirstColumn) {}

@@ -6,7 +6,7 @@
 
 class CBinaryMode : public CAsciiMode {
 public:
-    CBinaryMode(CBFViewCtrl* pCtrl, CFileWindow* pFile);
+    CBinaryMode(CWnd* pCtrl, CFileWindow* pFile);
 
     void Draw(CDC* pDC, int nFirstColumn) override;
     CString GetName() override;

@@ -14,7 +14,7 @@ inline bool IsTerminator(WORD u) { return u == kCR || u == kLF; }
 
 }  // namespace
 
-CUnicodeMode::CUnicodeMode(CBFViewCtrl* pCtrl, CFileWindow* pFile) : CViewMode(pCtrl, pFile), m_szLine() {}
+CUnicodeMode::CUnicodeMode(CWnd* pCtrl, CFileWindow* pFile) : CViewMode(pCtrl, pFile), m_szLine() {}
 
 // Drawing comes with the viewer control.
 void CUnicodeMode::Draw(CDC* pDC, int nFirstColumn) {}

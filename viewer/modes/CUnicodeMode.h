@@ -7,7 +7,7 @@
 
 class CUnicodeMode : public CViewMode {
 public:
-    CUnicodeMode(CBFViewCtrl* pCtrl, CFileWindow* pFile);
+    CUnicodeMode(CWnd* pCtrl, CFileWindow* pFile);
 
     void Draw(CDC* pDC, int nFirstColumn) override;
     CString GetName() override;
