@@ -35,7 +35,7 @@ const Case kCases[] = {
     {"ten_mib_and_one", kTenMiB + 1, 10000, 5000, 5242880, kTenMiB / 2 + 1, 5000},
     {"ten_mib_and_one_range_end", kTenMiB + 1, 10000, 10000, kTenMiB + 1, kTenMiB + 1, 10000},
     // (size / range) × range is 10485800 here, in either precision.
-    {"range_end_where_the_product_falls_short", kTenMiB + 41, 10000, 10000, kTenMiB + 41, kTenMiB + 41, 10000},
+    {"range_end_product_short", kTenMiB + 41, 10000, 10000, kTenMiB + 41, kTenMiB + 41, 10000},
     // A position beyond the file keeps the box at the end of the range.
     {"ten_mib_and_one_beyond", kTenMiB + 1, 10000, 9999, 10484712, 2 * (kTenMiB + 1), 10000},
     {"two_gib_less_one", k2p31 - 1, 10000, 5000, 1073741823, k2p31 / 2, 5000},

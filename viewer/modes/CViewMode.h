@@ -43,7 +43,7 @@ public:
     // Slots in this order.
     virtual void Draw(CDC* pDC, int nFirstColumn) = 0;
     virtual CString GetName() = 0;
-    // Answers nIndex when its rows are there, 0 when a fresh view was rebuilt, else LINES_NOT_FOUND.
+    // Answers nIndex (its line is row 0 after a slide), 0 after a fresh view, or LINES_NOT_FOUND.
     virtual UINT LoadLines(const BYTE* pStart, UINT nIndex, UINT nCount);
     virtual UINT LoadLinesBefore(const BYTE* pBefore, UINT nIndex, int nCount, BOOL bRetried);
     virtual BOOL ScrollToTop();
@@ -89,9 +89,18 @@ public:
     BOOL ShiftRowsDown(UINT n);
     BOOL ShiftRowsUp();
     UINT AppendLines(const BYTE* pStart, UINT nIndex, UINT nCount);
+    // Fills an emptied table from row 0 after a slide. A view that holds fewer rows than asked
+    // for is no failure: 0 once the first row is found, else LINES_NOT_FOUND.
+    UINT AppendAfterSlide(const BYTE* pStart, UINT nCount);
     int PrependLines(const BYTE* pBefore, int n);
     const BYTE* SlideToRow(const BYTE* p, UINT nIndex);
     const BYTE* SlideAround(const BYTE* p);
+    // The byte of position nPos when the view holds it. Unlike PosToData, the view end is no
+    // byte: a jump there must slide first.
+    const BYTE* ByteAt(LONGLONG nPos) const;
+    // Where the row that a jump to the byte at p shows begins: the start of p's line, on by
+    // the pieces that a long line is cut into, to the piece that holds p.
+    const BYTE* JumpRowStart(const BYTE* p);
 
     // The view's terms shared by all modes.
     const BYTE* DataStart() const;

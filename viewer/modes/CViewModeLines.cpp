@@ -131,7 +131,9 @@ int CViewMode::PrependLines(const BYTE* pBefore, int n) {
 const BYTE* CViewMode::SlideToRow(const BYTE* p, UINT nIndex) {
     if (!p || nIndex < m_nFirstLine || nIndex > m_nLastLine) return nullptr;
     const LONGLONG nP = DataToPos(p);
-    const LONGLONG nQ = DataToPos(Row(nIndex).pStart);
+    // An empty table: the line asked for is the one at p, whose end lay beyond the view.
+    const BYTE* pRow = Row(nIndex).pStart;
+    const LONGLONG nQ = DataToPos(pRow ? pRow : p);
     if (!SlideAndReset(OffsetOf(nP))) return nullptr;
     return PosToData(nQ);
 }
@@ -144,6 +146,29 @@ const BYTE* CViewMode::SlideAround(const BYTE* p) {
     if (nStart < 0) nStart = 0;
     if (!SlideAndReset(nStart)) return nullptr;
     return PosToData(nP);
+}
+
+const BYTE* CViewMode::ByteAt(LONGLONG nPos) const {
+    const BYTE* p = PosToData(nPos);
+    return p && Addr(p) < Addr(ViewEnd()) ? p : nullptr;
+}
+
+const BYTE* CViewMode::JumpRowStart(const BYTE* p) {
+    const BYTE* pDataStart = DataStart();
+    if (Addr(p) < Addr(pDataStart)) p = pDataStart;  // a place in the signature: the first line
+    const BYTE* s = FindLineStart(p);
+    while (Addr(s) < Addr(p)) {
+        UINT nLength = 0;
+        const BYTE* pNext = FindNextLine(s, &nLength);
+        if (!pNext || pNext == LINE_BEYOND_VIEW || Addr(pNext) > Addr(p)) break;
+        s = pNext;
+    }
+    return s;
+}
+
+UINT CViewMode::AppendAfterSlide(const BYTE* pStart, UINT nCount) {
+    AppendLines(pStart, 0, nCount);
+    return m_lines[0].pStart ? 0 : LINES_NOT_FOUND;
 }
 
 UINT CViewMode::LoadLines(const BYTE* pStart, UINT nIndex, UINT nCount) {
@@ -159,15 +184,11 @@ UINT CViewMode::LoadLines(const BYTE* pStart, UINT nIndex, UINT nCount) {
     // The view ran out.
     if (!pStart) pStart = Row(m_nFirstLine).pStart;
     const BYTE* q = SlideToRow(pStart, nRow);
-    if (q) return AppendLines(q, 0, nCount) == LINES_NOT_FOUND ? LINES_NOT_FOUND : nIndex;
+    if (q) return AppendAfterSlide(q, nCount) == LINES_NOT_FOUND ? LINES_NOT_FOUND : nIndex;
 
     ResetLines();
     if (!SlideAndReset(m_pFile ? m_pFile->m_nViewStart : 0)) return LINES_NOT_FOUND;
-    if (AppendLines(DataStart(), 0, m_nVisibleLines) == LINES_NOT_FOUND) {
-        ResetLines();
-        return LINES_NOT_FOUND;
-    }
-    return 0;
+    return AppendAfterSlide(DataStart(), m_nVisibleLines);
 }
 
 UINT CViewMode::LoadLinesBefore(const BYTE* pBefore, UINT nIndex, int nCount, BOOL bRetried) {
@@ -278,9 +299,10 @@ BOOL CViewMode::LineDown() {
         ++m_nTopLine;
         return TRUE;
     }
-    if (LoadLines(nullptr, m_nTopLine + 1, m_nVisibleLines + m_nVisibleLines / 2) == 0)
-        return FALSE;
-    ++m_nTopLine;
+    const UINT nLoaded = LoadLines(nullptr, m_nTopLine + 1, m_nVisibleLines + m_nVisibleLines / 2);
+    if (nLoaded == LINES_NOT_FOUND) return FALSE;
+    // 0: a fresh view was rebuilt from its first line, which is now the top row.
+    if (nLoaded != 0 && m_nTopLine < m_nLastLine) ++m_nTopLine;
     return TRUE;
 }
 
@@ -292,48 +314,47 @@ BOOL CViewMode::ScrollToThumb(UINT nPos) {
     if (nP == 0) return ScrollToTop();
 
     const bool bLowerHalf = nPos < nRange / 2;
-    const UINT nVisible = m_nVisibleLines;
-    auto fill = [&](const BYTE* s, bool bInView) {
-        UINT nResult;
-        if (bLowerHalf) {
-            nResult = bInView ? LoadLines(s, 0, 2 * nVisible) : AppendLines(s, 0, nVisible);
-        } else {
-            if (nP == nSize) s = ViewEnd();
-            nResult = LoadLinesBefore(s, 0, static_cast<int>(nVisible), FALSE);
-            if (m_nTopLine < m_nFirstLine) m_nTopLine = m_nFirstLine;
-        }
-        return nResult != LINES_NOT_FOUND;
-    };
-
-    if (PosToData(nP)) {
+    const bool bInView = ByteAt(nP) != nullptr;
+    if (bInView) {
         ResetLines();
-        return fill(FindLineStart(PosToData(nP)), true);
-    }
-
-    LONGLONG nStart;
-    if (bLowerHalf) {
-        nStart = nP - m_pFile->m_dwWindowSize / 4;
-        if (nStart < 0) nStart = 0;
     } else {
-        nStart = OffsetOf(nP > nSize ? nSize : nP);
+        LONGLONG nStart;
+        if (bLowerHalf) {
+            nStart = nP - m_pFile->m_dwWindowSize / 4;
+            if (nStart < 0) nStart = 0;
+        } else {
+            nStart = OffsetOf(nP > nSize ? nSize : nP);
+        }
+        if (!SlideAndReset(nStart)) return FALSE;
     }
-    if (!SlideAndReset(nStart)) return FALSE;
-    const BYTE* p = PosToData(nP);
+    const BYTE* p = ByteAt(nP);
     if (!p) return FALSE;
-    return fill(FindLineStart(p), false);
+    const BYTE* s = JumpRowStart(p);
+
+    const UINT nVisible = m_nVisibleLines;
+    UINT nResult;
+    if (bLowerHalf) {
+        nResult = bInView ? LoadLines(s, 0, 2 * nVisible) : AppendAfterSlide(s, nVisible);
+    } else {
+        if (nP == nSize) s = ViewEnd();
+        nResult = LoadLinesBefore(s, 0, static_cast<int>(nVisible), FALSE);
+        if (m_nTopLine < m_nFirstLine) m_nTopLine = m_nFirstLine;
+    }
+    return nResult != LINES_NOT_FOUND;
 }
 
 BOOL CViewMode::ScrollToPosition(LONGLONG nPos) {
-    const BYTE* p = PosToData(nPos);
+    const BYTE* p = ByteAt(nPos);
     ResetLines();
     if (!p) {
         if (!SlideAndReset(OffsetOf(nPos))) return FALSE;
-        p = PosToData(nPos);
+        p = ByteAt(nPos);
         if (!p) p = DataStart();
         if (!p) return FALSE;
     }
-    const BYTE* s = FindLineStart(p);
-    if (AppendLines(s, m_nTopLine, 2 * m_nVisibleLines) != LINES_NOT_FOUND) return TRUE;
-    const BYTE* q = SlideToRow(Row(m_nTopLine).pStart, m_nTopLine);
-    return AppendLines(q, 0, 2 * m_nVisibleLines) != LINES_NOT_FOUND;
+    const BYTE* s = JumpRowStart(p);
+    if (AppendLines(s, 0, 2 * m_nVisibleLines) != LINES_NOT_FOUND) return TRUE;
+    // The lines ran past the view: slide to the first of them and fill again.
+    const BYTE* q = SlideToRow(s, 0);
+    return AppendAfterSlide(q, 2 * m_nVisibleLines) != LINES_NOT_FOUND;
 }
