@@ -216,10 +216,11 @@ const WalkCase kWalkCases[] = {
 
     {"Binary81Bytes", Mode::Binary, Counting(81), kWholeFile, {{{0, 80}, {80, 1}}}, {}},
     {"Binary160Bytes", Mode::Binary, Counting(160), kWholeFile, {{{0, 80}, {80, 80}}}, {}},
-    // 5 GiB + 64 KiB is 16 past a multiple of 80: backwards, lines begin 64 and 144 bytes in,
-    // and the one before would begin before the view.
+    // 5 GiB + 64 KiB is 16 past a multiple of 80: lines begin 64 and 144 bytes in, either
+    // way; going forwards the line at the view start ends where they begin, and backwards the
+    // one before them would begin before the view.
     {"BinaryBeyond4GiB", Mode::Binary, Counting(200), Place{5 * GiB + kMidFile, 6 * GiB, 0},
-     {{{0, 80}, {80, 80}}, true}, Walk{{{64, 80}, {144, 56}}, true}},
+     {{{0, 64}, {64, 80}}, true}, Walk{{{64, 80}, {144, 56}}, true}},
 };
 
 class LineWalk : public ::testing::TestWithParam<std::tuple<WalkCase, bool>> {};
@@ -241,28 +242,63 @@ TEST(LineStart, FindsTheStartOfTheLineHoldingAByte) {
     struct Case {
         Mode mode;
         Bytes bytes;
-        WORD wBomSize;
+        Place place;
         size_t nAt, nExpected;
     } const cases[] = {
-        {Mode::Ascii, Ascii("ab\ncd"), 0, 4, 3},
-        {Mode::Ascii, Ascii("ab\ncd"), 0, 1, 0},      // no terminator before it: the data start
-        {Mode::Ascii, Ascii("ab\ncd"), 0, 2, 3},      // on the terminator: the line after it
-        {Mode::Ascii, Ascii("ab\n"), 0, 2, 2},        // a terminator that ends the view
-        {Mode::Ascii, Ascii("ab\ncd"), 0, 0, 0},      // at the data start
-        {Mode::Unicode, Utf16(u"A\nB", true), 2, 7, 6},  // an odd address, in the middle of B
-        {Mode::Unicode, Utf16(u"A\nB", true), 2, 5, 6},  // the high byte of the LF
-        {Mode::Unicode, Utf16(u"A\nB", true), 2, 3, 2},
-        {Mode::Unicode, Utf16(u"A\n", true), 2, 5, 4},   // t + 2 is the view end: t
-        {Mode::Unicode, Utf16(u"A\nB", true), 2, 1, 1},  // inside the signature: unchanged
-        {Mode::Binary, Counting(200), 0, 170, 160},
-        {Mode::Binary, Counting(200), 0, 79, 0},
-        {Mode::Binary, Counting(200), 0, 200, 160},   // the view end belongs to the last line
+        {Mode::Ascii, Ascii("ab\ncd"), kWholeFile, 4, 3},
+        {Mode::Ascii, Ascii("ab\ncd"), kWholeFile, 1, 0},   // no terminator before it: the data start
+        {Mode::Ascii, Ascii("ab\ncd"), kWholeFile, 2, 3},   // on the terminator: the line after it
+        {Mode::Ascii, Ascii("ab\r\ncd"), kWholeFile, 2, 4}, // on the CR of a CR LF: after the LF
+        {Mode::Ascii, Ascii("ab\r\ncd"), kWholeFile, 3, 4},
+        {Mode::Ascii, Ascii("a\n\nb"), kWholeFile, 1, 2},   // the empty line between two LFs
+        // A terminator that ends the view has no line after it in the view: the line it ends.
+        {Mode::Ascii, Ascii("ab\n"), kWholeFile, 2, 0},
+        {Mode::Ascii, Ascii("ab\r\n"), kWholeFile, 2, 0},
+        {Mode::Ascii, Ascii("ab\r\n"), kWholeFile, 3, 0},
+        {Mode::Ascii, Ascii("ab\n\n"), kWholeFile, 3, 3},   // that line is the empty one
+        {Mode::Ascii, Ascii("ab\ncd"), kWholeFile, 0, 0},   // at the data start
+        {Mode::Unicode, Utf16(u"A\nB", true), kWholeFileAfterSignature, 7, 6},  // an odd address, in B
+        {Mode::Unicode, Utf16(u"A\nB", true), kWholeFileAfterSignature, 5, 6},  // the high byte of the LF
+        {Mode::Unicode, Utf16(u"A\nB", true), kWholeFileAfterSignature, 3, 2},
+        {Mode::Unicode, Utf16(u"A\r\nB", true), kWholeFileAfterSignature, 4, 8},  // the CR of a CR LF
+        {Mode::Unicode, Utf16(u"A\r\nB", true), kWholeFileAfterSignature, 5, 8},
+        {Mode::Unicode, Utf16(u"A\n", true), kWholeFileAfterSignature, 5, 2},  // LF ending the view
+        {Mode::Unicode, Utf16(u"A\r\n", true), kWholeFileAfterSignature, 4, 2},
+        {Mode::Unicode, Utf16(u"A\nB", true), kWholeFileAfterSignature, 1, 1},  // inside the signature: unchanged
+        // Characters with a byte 0A or 0D are no line ends: U+0A05, U+0D0A, U+200D, U+0A0A.
+        {Mode::Unicode, Utf16(u"A\u0A05B", true), kWholeFileAfterSignature, 6, 2},
+        {Mode::Unicode, Utf16(u"A\u0A05B", true), kWholeFileAfterSignature, 7, 2},
+        {Mode::Unicode, Utf16(u"x\u0D0Ay", true), kWholeFileAfterSignature, 6, 2},
+        {Mode::Unicode, Utf16(u"\u200DA", true), kWholeFileAfterSignature, 5, 2},
+        {Mode::Unicode, Utf16(u"\u0A0A\n\u0D0Ax", true), kWholeFileAfterSignature, 8, 6},
+        {Mode::Unicode, Utf16(u"\u0A0A\n\u0D0Ax", true), kWholeFileAfterSignature, 9, 6},
+        // Units count from the data start also in a view that does not begin the file.
+        {Mode::Unicode, Utf16(u"A\u0A05B", false), kMidFileView, 5, 0},
+        {Mode::Binary, Counting(200), kWholeFile, 170, 160},
+        {Mode::Binary, Counting(200), kWholeFile, 79, 0},
+        {Mode::Binary, Counting(200), kWholeFile, 200, 160},   // the view end belongs to the last line
+        // A view 16 bytes past a multiple of 80: lines begin at multiples of 80 in the file.
+        {Mode::Binary, Counting(200), kMidFileView, 70, 64},
+        {Mode::Binary, Counting(200), kMidFileView, 144, 144},
+        {Mode::Binary, Counting(200), kMidFileView, 63, 0},    // that line begins before the view
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " at " << c.nAt);
-        const ModeOnBytes m(c.mode, c.bytes, Place{0, 0, c.wBomSize});
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " at " << c.nAt << " in "
+                                        << c.bytes.size() << " bytes");
+        const ModeOnBytes m(c.mode, c.bytes, c.place);
         EXPECT_EQ(c.nExpected, m.Offset(m->FindLineStart(m.At(c.nAt))));
     }
+}
+
+// A line found backwards from the middle of a line of the grid ends there: rows found either
+// way never share bytes.
+TEST(BinaryLines, ALineBeforeAnOffGridEndStopsThere) {
+    const ModeOnBytes m(Mode::Binary, Counting(200), kMidFileView);
+    UINT n = 0;
+    EXPECT_EQ(m.At(64), m->FindLineBefore(m.At(100), &n));
+    EXPECT_EQ(36u, n);
+    EXPECT_EQ(m.At(64), m->FindLineBefore(m.At(144), &n));
+    EXPECT_EQ(80u, n);
 }
 
 TEST(LineSearches, AddressesOutsideTheViewReadNothing) {

@@ -18,6 +18,7 @@
 #include "viewer/modes/CAsciiMode.h"
 #include "viewer/modes/CBinaryMode.h"
 #include "viewer/modes/CUnicodeMode.h"
+#include "viewer/modes/ScrollMapping.h"
 
 namespace {
 
@@ -123,7 +124,9 @@ std::string MakeFile(const Case& c, LONGLONG nTarget) {
         return out;
     }
     static const char kAscii[] = "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789\t.,;:-";
-    static const unsigned kWide[] = {0x41, 0x62, 0x20, 0x09, 0xE9, 0x20AC, 0x4E2D, 0x0431, 0x3042};
+    // U+0A0A, U+0D0A and U+200D have a byte 0A or 0D without being line ends.
+    static const unsigned kWide[] = {0x41, 0x62, 0x20, 0x09, 0xE9, 0x20AC, 0x4E2D, 0x0431, 0x3042,
+                                     0x0A0A, 0x0D0A, 0x200D};
     const bool bWide = c.kind == Kind::Unicode;
     auto put = [&](unsigned unit) {
         out += static_cast<char>(unit & 0xFF);
@@ -151,6 +154,8 @@ protected:
         std::mt19937 rng(c.seed ^ 0x5EED);
         // Several views long, and not a whole number of allocation units.
         m_bytes = MakeFile(c, 5 * 262144 + static_cast<LONGLONG>(rng() % 100000));
+        m_text.nUnit = c.kind == Kind::Unicode ? 2 : 1;
+        m_text.nDataStart = c.kind == Kind::Unicode ? 2 : 0;
         m_path = m_dir.File("file.bin");
         ASSERT_TRUE(testpaths::WriteFileBytes(m_path, m_bytes));
         ASSERT_TRUE(m_file.Open(m_path.c_str()));
@@ -171,11 +176,10 @@ protected:
         }
         m_mode->m_nLineHeight = 16;
         m_mode->m_nVisibleLines = c.nVisible;
-        m_mode->m_nScrollRange = m_file.m_nFileSize > 0xA00000 ? 10000 : 1000;
+        m_mode->m_nScrollRange = ScrollMapping::RangeForSize(m_file.m_nFileSize);
 
-        const Text text{m_bytes, c.kind == Kind::Unicode ? 2 : 1, c.kind == Kind::Unicode ? 2 : 0};
-        m_forward = c.kind == Kind::Binary ? BinaryLines(text.Size()) : ForwardLines(text);
-        m_backward = c.kind == Kind::Binary ? m_forward : BackwardLines(text);
+        m_forward = c.kind == Kind::Binary ? BinaryLines(m_text.Size()) : ForwardLines(m_text);
+        m_backward = c.kind == Kind::Binary ? m_forward : BackwardLines(m_text);
     }
 
     // The row as a place in the file, after checking that its bytes are the file's bytes.
@@ -215,6 +219,63 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    bool IsLineEnd(LONGLONG o) const { return m_text.IsTerm(o); }
+
+    // Whether a jump to the byte at offset o rightly starts its row at offset x. Binary rows
+    // begin on the grid of the line length (or at the view's first byte, cut short at the grid).
+    // Text rows begin on a unit; either the row holds o in its text or its line end, with no
+    // line end before o and at most one piece of text, or o is the one line end just before
+    // the row (a jump onto a line end shows the line after it).
+    ::testing::AssertionResult JumpRowStartsAt(LONGLONG x, LONGLONG o) const {
+        auto fail = [&]() { return ::testing::AssertionFailure() << "row at " << x << " for the byte at " << o; };
+        const LONGLONG nViewData = m_file.m_nViewStart + (m_file.m_nViewStart == 0 ? m_file.m_wBomSize : 0);
+        if (GetParam().kind == Kind::Binary) {
+            const LONGLONG nGridEnd = x - x % kBinaryWidth + kBinaryWidth;
+            if ((x % kBinaryWidth != 0 && x != nViewData) || o < x || o >= nGridEnd) return fail() << " (grid)";
+            return ::testing::AssertionSuccess();
+        }
+        const LONGLONG u = m_text.nUnit, d = m_text.nDataStart;
+        if ((x - d) % u != 0) return fail() << " (not on a unit)";
+        const LONGLONG oo = o < d ? d : o - (o - d) % u;
+        if (oo < x) {
+            const bool bOneEnd = (x - oo == u && IsLineEnd(oo)) ||
+                                 (x - oo == 2 * u && m_text.IsCR(oo) && m_text.IsLF(oo + u));
+            return bOneEnd ? ::testing::AssertionSuccess() : fail() << " (not one line end before the row)";
+        }
+        // The LF of a CR LF that ends the view: its row is the line that it ends.
+        const LONGLONG nTextEnd = oo - u >= x && m_text.IsLF(oo) && m_text.IsCR(oo - u) ? oo - u : oo;
+        for (LONGLONG k = x; k < nTextEnd; k += u)
+            if (IsLineEnd(k)) return fail() << " (a line end at " << k << " lies between)";
+        if (nTextEnd - x > kLimit || (nTextEnd - x == kLimit && !IsLineEnd(nTextEnd)))
+            return fail() << " (more than one piece of text)";
+        return ::testing::AssertionSuccess();
+    }
+
+    // The table after a jump to position nPos: not empty, and in the lower half of the range
+    // (or after ScrollToPosition) the top row holds the place; in the upper half the last row
+    // ends where the row holding it begins, and at the end of the file it is the last line.
+    void ExpectJumpShows(LONGLONG nPos, bool bUpperHalf) const {
+        const CViewMode& m = *m_mode;
+        ASSERT_TRUE(m.m_lines[m.m_nFirstLine].pStart) << "empty table";
+        ASSERT_LE(m.m_nFirstLine, m.m_nTopLine);
+        ASSERT_LE(m.m_nTopLine, m.m_nLastLine);
+        if (nPos == 0) {
+            EXPECT_TRUE(m.m_lines[m.m_nTopLine].wFlags & LF_FIRSTLINE);
+            return;
+        }
+        if (!bUpperHalf) {
+            EXPECT_TRUE(JumpRowStartsAt(RowLine(m.m_nTopLine).nOffset, nPos - 1));
+            return;
+        }
+        const LINEINFO& last = m.m_lines[m.m_nLastLine];
+        if (nPos == m_file.m_nFileSize) {
+            EXPECT_TRUE(last.wFlags & LF_LASTLINE);
+            return;
+        }
+        const LONGLONG nEnd = last.pNext ? m.DataToPos(last.pNext) - 1 : m_file.m_nViewStart + m_file.m_dwViewLength;
+        EXPECT_TRUE(JumpRowStartsAt(nEnd, nPos - 1)) << "the row after the last one";
+    }
+
     static ::testing::AssertionResult SameLines(const std::vector<Line>& got, const std::vector<Line>& want) {
         const size_t n = std::min(got.size(), want.size());
         size_t i = 0;
@@ -233,6 +294,7 @@ protected:
     testpaths::TempDir m_dir;
     std::string m_path;
     std::string m_bytes;
+    Text m_text{m_bytes, 1, 0};
     CFileWindow m_file;
     std::unique_ptr<CViewMode> m_mode;
     std::vector<Line> m_forward;
@@ -241,7 +303,7 @@ protected:
 
 TEST_P(ViewModeProperty, LineDownFromTheTopShowsEveryLineOnce) {
     CViewMode& m = *m_mode;
-    ASSERT_NE(0xFFFFFFFFu, m.LoadLines(nullptr, 0, 0));
+    ASSERT_NE(LINES_NOT_FOUND, m.LoadLines(nullptr, 0, 0));
     ASSERT_TRUE(TableIsSound());
     std::vector<Line> seen{RowLine(m.m_nTopLine)};
     for (;;) {
@@ -271,7 +333,7 @@ TEST_P(ViewModeProperty, LineDownFromTheTopShowsEveryLineOnce) {
 
 TEST_P(ViewModeProperty, LineUpFromTheBottomShowsEveryLineOnce) {
     CViewMode& m = *m_mode;
-    ASSERT_NE(0xFFFFFFFFu, m.LoadLines(nullptr, 0, 0));
+    ASSERT_NE(LINES_NOT_FOUND, m.LoadLines(nullptr, 0, 0));
     ASSERT_TRUE(m.ScrollToBottom());
     ASSERT_TRUE(TableIsSound());
     std::vector<Line> seen;
@@ -290,7 +352,7 @@ TEST_P(ViewModeProperty, LineUpFromTheBottomShowsEveryLineOnce) {
 
 TEST_P(ViewModeProperty, ScrollToBottomPutsTheLastLineOnTheLastFullRow) {
     CViewMode& m = *m_mode;
-    ASSERT_NE(0xFFFFFFFFu, m.LoadLines(nullptr, 0, 0));
+    ASSERT_NE(LINES_NOT_FOUND, m.LoadLines(nullptr, 0, 0));
     ASSERT_TRUE(m.ScrollToBottom());
     ASSERT_TRUE(TableIsSound());
     EXPECT_EQ(m_backward.back(), RowLine(m.m_nLastLine));
@@ -301,7 +363,7 @@ TEST_P(ViewModeProperty, ScrollToBottomPutsTheLastLineOnTheLastFullRow) {
 
 TEST_P(ViewModeProperty, ThumbAtTheEndOfTheRangeShowsTheEnd) {
     CViewMode& m = *m_mode;
-    ASSERT_NE(0xFFFFFFFFu, m.LoadLines(nullptr, 0, 0));
+    ASSERT_NE(LINES_NOT_FOUND, m.LoadLines(nullptr, 0, 0));
     ASSERT_TRUE(m.ScrollToThumb(m.m_nScrollRange));
     ASSERT_TRUE(TableIsSound());
     ASSERT_TRUE(m.m_lines[m.m_nLastLine].pStart);
@@ -313,22 +375,38 @@ TEST_P(ViewModeProperty, ThumbAtTheEndOfTheRangeShowsTheEnd) {
     EXPECT_TRUE(SameLines(rows, std::vector<Line>(m_backward.end() - static_cast<long>(rows.size()), m_backward.end())));
 }
 
-// Jumps anywhere, then moves, keep the table inside the view and its lines real.
+// Jumps anywhere, then moves, keep the table inside the view and its lines real, and each
+// jump shows the place it was asked for.
 TEST_P(ViewModeProperty, JumpsAndMovesKeepTheTableInTheView) {
     CViewMode& m = *m_mode;
-    ASSERT_NE(0xFFFFFFFFu, m.LoadLines(nullptr, 0, 0));
+    ASSERT_NE(LINES_NOT_FOUND, m.LoadLines(nullptr, 0, 0));
     std::mt19937 rng(GetParam().seed + 1);
     for (int i = 0; i < 60; ++i) {
         const unsigned op = rng() % 6;
+        LONGLONG nJumpPos = -1;
+        bool bUpperHalf = false;
         switch (op) {
-        case 0: m.ScrollToThumb(rng() % (m.m_nScrollRange + 1)); break;
+        case 0: {
+            const UINT nThumb = rng() % (m.m_nScrollRange + 1);
+            nJumpPos = ScrollMapping::PositionForThumb(nThumb, m_file.m_nFileSize, m.m_nScrollRange);
+            bUpperHalf = nThumb >= m.m_nScrollRange / 2;
+            ASSERT_TRUE(m.ScrollToThumb(nThumb)) << "step " << i << " thumb " << nThumb;
+            break;
+        }
         case 1: m.PageDown(); break;
         case 2: m.PageUp(); break;
         case 3: m.ScrollToTop(); break;
         case 4: m.ScrollToBottom(); break;
-        case 5: m.ScrollToPosition(1 + static_cast<LONGLONG>(rng() % m_bytes.size())); break;
+        case 5:
+            nJumpPos = 1 + static_cast<LONGLONG>(rng() % m_bytes.size());
+            ASSERT_TRUE(m.ScrollToPosition(nJumpPos)) << "step " << i << " position " << nJumpPos;
+            break;
         }
         ASSERT_TRUE(TableIsSound()) << "step " << i << " op " << op;
+        if (nJumpPos >= 0) {
+            SCOPED_TRACE(testing::Message() << "step " << i << " op " << op << " to position " << nJumpPos);
+            ExpectJumpShows(nJumpPos, bUpperHalf);
+        }
         if (m.m_lines[m.m_nFirstLine].pStart)
             for (UINT r = m.m_nFirstLine; r <= m.m_nLastLine; ++r) RowLine(r);
     }

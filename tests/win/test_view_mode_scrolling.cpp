@@ -16,6 +16,9 @@
 #include "tests/support/TestScrollWindow.h"
 #include "viewer/CBFViewCtrl.h"
 #include "viewer/modes/CAsciiMode.h"
+#include "viewer/modes/CBinaryMode.h"
+#include "viewer/modes/CUnicodeMode.h"
+#include "viewer/modes/ScrollMapping.h"
 
 namespace {
 
@@ -36,7 +39,17 @@ public:
         return true;
     }
 
+    // Answers LoadLines as its fresh-view step does: the table rebuilt from the data start of a
+    // new view at the same place, and 0.
+    UINT LoadLines(const BYTE* pStart, UINT nIndex, UINT nCount) override {
+        if (!m_bRebuildOnLoad) return CAsciiMode::LoadLines(pStart, nIndex, nCount);
+        SlideAndReset(m_pFile->m_nViewStart);
+        AppendLines(DataStart(), 0, m_nVisibleLines);
+        return 0;
+    }
+
     LONGLONG m_nHit = -1;
+    bool m_bRebuildOnLoad = false;
     std::vector<UINT> m_lineAsked;
     unsigned char m_guard[256];
 };
@@ -96,7 +109,7 @@ protected:
         m_mode.reset(new ProbeMode(&m_ctrl, &m_file));
         m_mode->m_nLineHeight = 16;
         m_mode->m_nVisibleLines = nVisible;
-        ASSERT_NE(0xFFFFFFFFu, m_mode->LoadLines(nullptr, 0, 0));
+        ASSERT_NE(LINES_NOT_FOUND, m_mode->LoadLines(nullptr, 0, 0));
     }
     void OpenBytes(const std::string& bytes, UINT nVisible = 30) {
         const std::string path = m_dir.File("f.txt");
@@ -110,6 +123,14 @@ protected:
         return r.pStart ? std::string(reinterpret_cast<const char*>(r.pStart), r.nLength) : std::string();
     }
     std::string TopText() const { return RowText(m_mode->m_nTopLine); }
+    bool TableEmpty() const { return !m_mode->m_lines[m_mode->m_nFirstLine].pStart; }
+    // The byte at position nPos is in the top row's text or is its line end.
+    void ExpectTopHolds(LONGLONG nPos) const {
+        ASSERT_FALSE(TableEmpty());
+        const LONGLONG nOffset = nPos - 1, nTop = RowOffset(m_mode->m_nTopLine);
+        EXPECT_LE(nTop, nOffset);
+        EXPECT_LE(nOffset, nTop + m_mode->m_lines[m_mode->m_nTopLine].nLength) << "top row at " << nTop;
+    }
 
     testpaths::TempDir m_dir;
     TestScrollWindow m_wnd;
@@ -352,8 +373,8 @@ TEST_F(ViewModeTest, ShiftRowsDownKeepsTheRowsInOrderAndTheTopInTheTable) {
 
 TEST_F(ViewModeTest, RowsAskedForBeyondTheTableStayInsideIt) {
     OpenBytes(NumberedLines(2000, false));
-    EXPECT_NE(0xFFFFFFFFu, m_mode->LoadLines(nullptr, 395, 100));
-    EXPECT_NE(0xFFFFFFFFu, m_mode->AppendLines(nullptr, 390, 0xFFFFFFF0u));
+    EXPECT_NE(LINES_NOT_FOUND, m_mode->LoadLines(nullptr, 395, 100));
+    EXPECT_NE(LINES_NOT_FOUND, m_mode->AppendLines(nullptr, 390, 0xFFFFFFF0u));
     m_mode->LoadLinesBefore(nullptr, 5000, 30, FALSE);
     // More visible rows than the table holds.
     m_mode->m_nVisibleLines = 300;
@@ -409,15 +430,14 @@ TEST_F(ViewModeTest, ThumbInTheUpperHalfAtAnAllocationBoundary) {
     EXPECT_EQ(30u, m_mode->m_nLastLine - m_mode->m_nFirstLine + 1);
 }
 
-// After a jump into a stretch without line ends, the table begins at the start of a later
-// view; the top of the file is still the file's first line.
+// After a jump to the first byte of a later view, inside a stretch without line ends, the
+// table begins at that view's data start; the top of the file is still the file's first line.
 TEST_F(ViewModeTest, ScrollToTopFromALaterViewGoesToTheFileStart) {
     const std::string path = m_dir.File("holes.bin");
     ASSERT_TRUE(WriteSparseFile(path, 3 * 1024 * 1024, {{0, "first line\nsecond line\n"}}));
     OpenFile(path);
-    ASSERT_TRUE(m_mode->SetScrollRanges());
-    ASSERT_TRUE(m_mode->ScrollToThumb(300));
-    ASSERT_GT(m_file.m_nViewStart, 0);
+    ASSERT_TRUE(m_mode->ScrollToPosition(1024 * 1024 + 1));
+    ASSERT_EQ(1024 * 1024, m_file.m_nViewStart);
     ASSERT_TRUE(m_mode->m_lines[m_mode->m_nFirstLine].wFlags & LF_VIEWSTART);
 
     ASSERT_TRUE(m_mode->ScrollToTop());
@@ -469,6 +489,169 @@ TEST_F(ViewModeTest, PositionsNeedAView) {
     EXPECT_EQ(nullptr, m_mode->DataStart());
     EXPECT_EQ(nullptr, m_mode->ViewEnd());
     m_file.m_pView = pView;
+}
+
+// ---- jumps show the place asked for ----
+
+// The position just past a view is not in it, though PosToData maps the view end: the jump
+// slides first. 10 windows + 15 bytes put the thumb 100 of 1000 just there.
+TEST_F(ViewModeTest, JumpsToTheFirstBytePastTheViewShowItsLine) {
+    const LONGLONG nWindow = m_file.m_dwWindowSize;
+    const LONGLONG nSize = 10 * nWindow + 15;
+    std::string text = NumberedLines(static_cast<int>(nSize / 100));
+    text.resize(static_cast<size_t>(nSize), 'z');
+    OpenBytes(text);
+    ASSERT_TRUE(m_mode->SetScrollRanges());
+    ASSERT_EQ(1000u, m_mode->m_nScrollRange);
+    const LONGLONG nPast = nWindow + 1;
+    ASSERT_EQ(nPast, ScrollMapping::PositionForThumb(100, nSize, 1000));
+
+    for (bool bThumb : {true, false}) {
+        SCOPED_TRACE(bThumb ? "thumb" : "position");
+        ASSERT_TRUE(m_mode->ScrollToTop());
+        ASSERT_EQ(0, m_file.m_nViewStart);
+        ASSERT_EQ(nWindow, static_cast<LONGLONG>(m_file.m_dwViewLength));
+        EXPECT_TRUE(bThumb ? m_mode->ScrollToThumb(100) : m_mode->ScrollToPosition(nPast));
+        ExpectTopHolds(nPast);
+    }
+}
+
+// The last byte of the view lies in a line that goes on in the next part of the file.
+TEST_F(ViewModeTest, JumpsIntoALineThatRunsPastTheViewShowIt) {
+    const LONGLONG nWindow = m_file.m_dwWindowSize;
+    ASSERT_NE(0, nWindow % 100) << "the view must end inside a line";
+    const LONGLONG nSize = 10 * nWindow + 5;
+    std::string text = NumberedLines(static_cast<int>(nSize / 100));
+    text.resize(static_cast<size_t>(nSize), 'z');
+    OpenBytes(text);
+    ASSERT_TRUE(m_mode->SetScrollRanges());
+    ASSERT_EQ(nWindow, ScrollMapping::PositionForThumb(100, nSize, 1000));
+
+    for (bool bThumb : {true, false}) {
+        SCOPED_TRACE(bThumb ? "thumb" : "position");
+        ASSERT_TRUE(m_mode->ScrollToTop());
+        ASSERT_EQ(nWindow, static_cast<LONGLONG>(m_file.m_dwViewLength));
+        EXPECT_TRUE(bThumb ? m_mode->ScrollToThumb(100) : m_mode->ScrollToPosition(nWindow));
+        ExpectTopHolds(nWindow);
+        EXPECT_EQ(0u, TopText().rfind("line " + std::to_string((nWindow - 1) / 100) + " ", 0));
+    }
+}
+
+// A jump onto a line end shows the line after it: after a CR LF that line begins after the LF.
+// At the end of the file there is no line after it, and the jump shows the line it ends.
+TEST_F(ViewModeTest, JumpsOntoALineEndShowTheLineAfterIt) {
+    OpenBytes("first\r\nsecond\r\nthird\r\n");
+    struct Case {
+        LONGLONG nPos;
+        const char* top;
+    } const cases[] = {{6, "second"}, {7, "second"}, {14, "third"}, {21, "third"}, {22, "third"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(m_mode->ScrollToPosition(c.nPos)) << c.nPos;
+        EXPECT_EQ(c.top, TopText()) << c.nPos;
+    }
+}
+
+// A jump into a line longer than the line limit starts at the piece that holds the place.
+TEST_F(ViewModeTest, JumpsIntoALongLineShowThePieceThatHoldsThePlace) {
+    OpenBytes("short\n" + std::string(10000, 'x') + "\nlast\n");
+    ASSERT_TRUE(m_mode->ScrollToPosition(6 + 8000));
+    EXPECT_EQ(6 + 3 * 2048, RowOffset(m_mode->m_nTopLine));
+    EXPECT_EQ(2048u, m_mode->m_lines[m_mode->m_nTopLine].nLength);
+    ASSERT_TRUE(m_mode->LineUp());
+    EXPECT_EQ(6 + 2 * 2048, RowOffset(m_mode->m_nTopLine));
+}
+
+// ---- LineDown and what LoadLines answers ----
+
+// Holds the file window's mapping away, so that every slide fails as a refused mapping does.
+class MappingRefused {
+public:
+    explicit MappingRefused(CFileWindow& fw) : m_fw(fw), m_hMapping(fw.m_mmf.m_hMapping) {
+        fw.m_mmf.m_hMapping = nullptr;
+    }
+    ~MappingRefused() { m_fw.m_mmf.m_hMapping = m_hMapping; }
+    MappingRefused(const MappingRefused&) = delete;
+    MappingRefused& operator=(const MappingRefused&) = delete;
+
+private:
+    CFileWindow& m_fw;
+    HANDLE m_hMapping;
+};
+
+TEST_F(ViewModeTest, LineDownWhoseSlideFailsReportsNoMove) {
+    OpenBytes(NumberedLines(5000));  // 500,000 bytes: more than one view
+    // Two pages of lines that end just before the line across the view end, then down to
+    // the last page of them: the next line down needs a slide.
+    const LONGLONG nFirst = m_file.m_dwWindowSize / 100 - 62;
+    ASSERT_TRUE(m_mode->ScrollToPosition(nFirst * 100 + 1));
+    ASSERT_EQ(60u, m_mode->m_nLastLine);
+    while (m_mode->m_nLastLine - m_mode->m_nTopLine > m_mode->m_nVisibleLines - 1) ASSERT_TRUE(m_mode->LineDown());
+
+    MappingRefused refused(m_file);
+    EXPECT_FALSE(m_mode->LineDown());
+    EXPECT_TRUE(TableEmpty()) << "rows of the lost view are kept";
+    EXPECT_EQ(0u, m_mode->m_nTopLine);
+}
+
+// A LoadLines that rebuilt a fresh view answers 0: the move shows the new table.
+TEST_F(ViewModeTest, LineDownAfterAFreshViewShowsIt) {
+    OpenBytes(NumberedLines(5000));
+    ASSERT_TRUE(m_mode->ScrollToPosition(300000));
+    ASSERT_GT(m_file.m_nViewStart, 0);
+    while (m_mode->m_nLastLine - m_mode->m_nTopLine > m_mode->m_nVisibleLines - 1) ASSERT_TRUE(m_mode->LineDown());
+
+    m_mode->m_bRebuildOnLoad = true;
+    EXPECT_TRUE(m_mode->LineDown());
+    EXPECT_FALSE(TableEmpty());
+    EXPECT_GE(m_mode->m_nTopLine, m_mode->m_nFirstLine);
+    EXPECT_LE(m_mode->m_nTopLine, m_mode->m_nLastLine);
+    EXPECT_EQ(m_mode->DataStart(), m_mode->m_lines[m_mode->m_nTopLine].pStart);
+}
+
+// ---- Unicode and binary jumps ----
+
+// The signature is no text: a place inside it shows the first line.
+TEST_F(ViewModeTest, UnicodeJumpIntoTheSignatureShowsTheFirstLine) {
+    const std::string path = m_dir.File("u.txt");
+    ASSERT_TRUE(testpaths::WriteFileBytes(path, std::string("\xFF\xFE" "A\0\n\0B\0", 8)));
+    ASSERT_TRUE(m_file.Open(path.c_str()));
+    m_file.m_wBomSize = 2;
+    CUnicodeMode mode(&m_ctrl, &m_file);
+    mode.m_nVisibleLines = 30;
+    for (LONGLONG nPos : {1, 2}) {
+        ASSERT_TRUE(mode.ScrollToPosition(nPos)) << nPos;
+        EXPECT_EQ(m_file.m_pView + 2, mode.m_lines[mode.m_nTopLine].pStart) << nPos;
+        EXPECT_TRUE(mode.m_lines[mode.m_nTopLine].wFlags & LF_FIRSTLINE) << nPos;
+    }
+}
+
+// Rows begin at multiples of the line length from the file's start, whichever way they were
+// found: after a jump into a view that does not begin on that grid, a LineUp adds a row that
+// ends where the top row begins.
+TEST_F(ViewModeTest, BinaryRowsShareOneGridAfterAJump) {
+    std::string bytes(2 * 1024 * 1024, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+    const std::string path = m_dir.File("b.bin");
+    ASSERT_TRUE(testpaths::WriteFileBytes(path, bytes));
+    ASSERT_TRUE(m_file.Open(path.c_str()));
+    CBinaryMode mode(&m_ctrl, &m_file);
+    mode.m_nBytesPerLine = 80;
+    mode.m_nVisibleLines = 30;
+    ASSERT_NE(LINES_NOT_FOUND, mode.LoadLines(nullptr, 0, 0));
+    ASSERT_TRUE(mode.SetScrollRanges());
+
+    for (UINT nThumb : {300u, 700u}) {
+        SCOPED_TRACE(nThumb);
+        ASSERT_TRUE(mode.ScrollToThumb(nThumb));
+        ASSERT_NE(0, m_file.m_nViewStart % 80) << "the view must begin off the grid";
+        ASSERT_TRUE(mode.LineUp());
+        for (UINT i = mode.m_nFirstLine; i <= mode.m_nLastLine; ++i) {
+            const LINEINFO& r = mode.m_lines[i];
+            ASSERT_TRUE(r.pStart) << i;
+            EXPECT_EQ(0, (mode.DataToPos(r.pStart) - 1) % 80) << "row " << i;
+            if (i < mode.m_nLastLine) EXPECT_EQ(r.pStart + r.nLength, mode.m_lines[i + 1].pStart) << "row " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -99,12 +99,21 @@ const BYTE* CAsciiMode::FindLineBefore(const BYTE* pEnd, UINT* pnLength) {
     return s;
 }
 
+// On a line end the answer is the line after it, which after a CR LF begins after the LF.
+// Where that line would begin at the view end, it is the line that the line end closes, so
+// that a jump shows no empty line the file does not have.
 const BYTE* CAsciiMode::FindLineStart(const BYTE* p) {
     const BYTE* pData = DataStart();
     const BYTE* pEnd = ViewEnd();
     if (pEnd == nullptr || p <= pData || p >= pEnd) return p;
-    for (const BYTE* t = p;; --t) {
-        if (IsTerminator(*t)) return t + 1 == pEnd ? t : t + 1;
+    const BYTE* t = p;
+    while (!IsTerminator(*t)) {
         if (t == pData) return pData;
+        --t;
     }
+    const BYTE* pAfter = *t == '\r' && t + 1 < pEnd && t[1] == '\n' ? t + 2 : t + 1;
+    if (pAfter < pEnd) return pAfter;
+    const BYTE* q = *t == '\n' && t > pData && t[-1] == '\r' ? t - 1 : t;
+    while (q > pData && !IsTerminator(q[-1])) --q;
+    return q;
 }

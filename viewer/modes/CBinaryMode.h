@@ -1,6 +1,6 @@
 #pragma once
-// Raw bytes in lines of m_nBytesPerLine bytes, terminators ignored. Going backwards, lines
-// begin at file offsets that are multiples of the line length.
+// Raw bytes in lines of m_nBytesPerLine bytes, terminators ignored. Lines begin at file
+// offsets that are multiples of the line length from the file's data start, in both directions.
 
 #include "viewer/modes/CAsciiMode.h"
 
@@ -18,4 +18,8 @@ public:
     const BYTE* FindLineBefore(const BYTE* pEnd, UINT* pnLength) override;
 
     short m_nBytesPerLine;
+
+private:
+    // The grid offset at or before nOffset; needs a line length above 0.
+    LONGLONG GridLineStart(LONGLONG nOffset) const;
 };

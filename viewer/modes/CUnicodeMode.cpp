@@ -136,13 +136,23 @@ const BYTE* CUnicodeMode::FindLineBefore(const BYTE* pEnd, UINT* pnLength) {
     return s;
 }
 
-// Looks at single bytes, so that an address in the middle of a unit works too.
+// Counts units from the data start, so that an address in the middle of a unit works too and
+// a character with a byte 0A or 0D (U+0Axx, U+0Dxx, U+200D) is no line end. On a line end the
+// answer follows the rules of CAsciiMode::FindLineStart.
 const BYTE* CUnicodeMode::FindLineStart(const BYTE* p) {
     const BYTE* pData = DataStart();
     const BYTE* pEnd = ViewEnd();
     if (pEnd == nullptr || p <= pData || p >= pEnd) return p;
-    for (const BYTE* t = p;; --t) {
-        if (*t == 0x0D || *t == 0x0A) return pEnd - t <= 2 ? t : t + 2;
+    if (pEnd - pData < 2) return pData;
+    const BYTE* t = pData + (p - pData) / 2 * 2;
+    if (pEnd - t < 2) t -= 2;  // the half unit at the end of a file of odd size
+    while (!IsTerminator(UnitAt(t))) {
         if (t == pData) return pData;
+        t -= 2;
     }
+    const BYTE* pAfter = UnitAt(t) == kCR && pEnd - t >= 4 && UnitAt(t + 2) == kLF ? t + 4 : t + 2;
+    if (pEnd - pAfter >= 2) return pAfter;
+    const BYTE* q = UnitAt(t) == kLF && t - pData >= 2 && UnitAt(t - 2) == kCR ? t - 2 : t;
+    while (q - pData >= 2 && !IsTerminator(UnitAt(q - 2))) q -= 2;
+    return q;
 }

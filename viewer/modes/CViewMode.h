@@ -9,10 +9,10 @@
 #include "framework/CPoint.h"
 #include "framework/CString.h"
 
-class CWnd;
 class CDC;
-class CFont;
 class CFileWindow;
+class CFont;
+class CWnd;
 
 struct LINEINFO {
     const BYTE* pStart;  // NULL: empty row
@@ -29,6 +29,8 @@ enum : WORD {
 };
 
 constexpr UINT MAX_LINES = 400;
+// LoadLines, LoadLinesBefore and AppendLines: the lines asked for could not be had.
+constexpr UINT LINES_NOT_FOUND = 0xFFFFFFFF;
 // A line search that needs bytes beyond the view answers this address.
 #define LINE_BEYOND_VIEW (reinterpret_cast<const BYTE*>(static_cast<UINT_PTR>(0xFFFFFFFF)))
 
@@ -41,6 +43,7 @@ public:
     // Slots in this order.
     virtual void Draw(CDC* pDC, int nFirstColumn) = 0;
     virtual CString GetName() = 0;
+    // Answers nIndex (its line is row 0 after a slide), 0 after a fresh view, or LINES_NOT_FOUND.
     virtual UINT LoadLines(const BYTE* pStart, UINT nIndex, UINT nCount);
     virtual UINT LoadLinesBefore(const BYTE* pBefore, UINT nIndex, int nCount, BOOL bRetried);
     virtual BOOL ScrollToTop();
@@ -75,12 +78,29 @@ public:
     const BYTE* PosToData(LONGLONG n) const;
 
     // Line table helpers.
+    // Row i, or an empty row for an index outside the table.
+    const LINEINFO& Row(LONGLONG i) const;
+    // Slides the file window and empties the table, whose addresses belong to the old view.
+    // FALSE when no file is open (the table is kept) or the slide failed.
+    BOOL SlideAndReset(LONGLONG nStart);
+    // Writes a row with the flags of its edges: 0x10/0x11 for a line at the data start, else
+    // 0x20/0x22 for one that ends at the view end, whose pNext is then NULL.
+    void FillRow(LINEINFO& row, const BYTE* pStart, const BYTE* pNext, UINT nLength) const;
     BOOL ShiftRowsDown(UINT n);
     BOOL ShiftRowsUp();
     UINT AppendLines(const BYTE* pStart, UINT nIndex, UINT nCount);
+    // Fills an emptied table from row 0 after a slide. A view that holds fewer rows than asked
+    // for is no failure: 0 once the first row is found, else LINES_NOT_FOUND.
+    UINT AppendAfterSlide(const BYTE* pStart, UINT nCount);
     int PrependLines(const BYTE* pBefore, int n);
     const BYTE* SlideToRow(const BYTE* p, UINT nIndex);
     const BYTE* SlideAround(const BYTE* p);
+    // The byte of position nPos when the view holds it. Unlike PosToData, the view end is no
+    // byte: a jump there must slide first.
+    const BYTE* ByteAt(LONGLONG nPos) const;
+    // Where the row that a jump to the byte at p shows begins: the start of p's line, on by
+    // the pieces that a long line is cut into, to the piece that holds p.
+    const BYTE* JumpRowStart(const BYTE* p);
 
     // The view's terms shared by all modes.
     const BYTE* DataStart() const;
@@ -94,7 +114,7 @@ public:
     COLORREF m_crBack;
     COLORREF m_crSelText;
     COLORREF m_crSelBack;
-    CWnd* m_pCtrl;
+    CWnd* m_pCtrl;  // the window that carries the scroll bars
     CFileWindow* m_pFile;
     UINT m_nVisibleLines;
     LINEINFO m_lines[MAX_LINES];
