@@ -1,10 +1,8 @@
 #include "viewer/modes/CBinaryMode.h"
 
 #include "fileaccess/CFileWindow.h"
-#include "framework/CClientDC.h"
-#include "framework/CFont.h"
-#include "framework/ScopedSelection.h"
-#include "viewer/modes/RowPieces.h"
+#include "framework/CDC.h"
+#include "viewer/modes/CMeasureDC.h"
 #include "viewer/modes/TabbedExtents.h"
 
 namespace {
@@ -24,37 +22,25 @@ CBinaryMode::CBinaryMode(CWnd* pCtrl, CFileWindow* pFile) : CAsciiMode(pCtrl, pF
 
 void CBinaryMode::Draw(CDC* pDC, int nFirstColumn) {
     if (!pDC) return;
-    const UINT nColumn = nFirstColumn > 0 ? static_cast<UINT>(nFirstColumn) : 0;
-    pDC->SetBkMode(OPAQUE);
-    pDC->SetBkColor(m_crBack);
-    pDC->SetTextColor(m_crText);
-    for (UINT i = m_nTopLine; i - m_nTopLine < m_nVisibleLines && i <= m_nLastLine && i < MAX_LINES; ++i) {
+    const UINT nColumn = BeginDraw(*pDC, nFirstColumn);
+    for (UINT i = m_nTopLine, nEnd = DrawEndRow(); i < nEnd; ++i) {
         const LINEINFO& row = m_lines[i];
         if (!row.pStart || row.nLength == 0 || row.nLength < nColumn) continue;
-        const int y = static_cast<int>((i - m_nTopLine) * m_nLineHeight);
         const UINT nVisible = row.nLength - nColumn;
         const int n = static_cast<int>(nVisible < kMaxDrawnBytes ? nVisible : kMaxDrawnBytes);
         const BYTE* pFirst = row.pStart + nColumn;
-        const BYTE* pEnd = pFirst + n;
         const char* psz = reinterpret_cast<const char*>(pFirst);
-        if (!HasSelection() || !IntersectsSelection(pFirst, pEnd)) {
-            pDC->TextOut(m_nLeftMargin, y, psz, n);
-            continue;
-        }
-        RowPieces pieces;
-        if (!pieces.Split(DataToPos(pFirst), DataToPos(pEnd), n, 1, m_nSelStart, m_nSelEnd)) continue;
-        pieces.Draw(*pDC, m_nLeftMargin, y, psz, PlainPiece, m_crText, m_crBack, m_crSelText, m_crSelBack);
+        if (!DrawSelectedPieces(*pDC, RowTop(i), pFirst, pFirst + n, n, 1, psz, PlainPiece))
+            pDC->TextOut(m_nLeftMargin, RowTop(i), psz, n);
     }
 }
 
 const BYTE* CBinaryMode::HitTest(UINT nLine, int x) {
-    if (nLine >= MAX_LINES || !m_pCtrl) return nullptr;
-    const LINEINFO& row = m_lines[nLine];
-    if (!row.pStart) return nullptr;
-    CClientDC dc(m_pCtrl);
+    const LINEINFO* pRow = HitRow(nLine);
+    if (!pRow) return nullptr;
+    const LINEINFO& row = *pRow;
+    CMeasureDC dc(m_pCtrl, m_pFont);
     if (!dc.GetSafeHdc()) return nullptr;
-    // No font (or one without a handle) measures in the DC's own font.
-    ScopedSelection font(dc, m_pFont ? m_pFont->GetSafeHandle() : nullptr);
     const LONGLONG nPlace = static_cast<LONGLONG>(x) + m_nHitMargin - m_nLeftMargin;
     // Every byte of the row counts; a row longer than the table is measured in parts, each
     // going on from where the one before it ended.

@@ -1,10 +1,8 @@
 #include "viewer/modes/CUnicodeMode.h"
 
 #include "fileaccess/CFileWindow.h"
-#include "framework/CClientDC.h"
-#include "framework/CFont.h"
-#include "framework/ScopedSelection.h"
-#include "viewer/modes/RowPieces.h"
+#include "framework/CDC.h"
+#include "viewer/modes/CMeasureDC.h"
 #include "viewer/modes/TabbedExtents.h"
 
 namespace {
@@ -48,44 +46,32 @@ void ConvertUnits(const BYTE* p, int nCount, char* pszOut) {
 
 void CUnicodeMode::Draw(CDC* pDC, int nFirstColumn) {
     if (!pDC) return;
-    const UINT nColumn = nFirstColumn > 0 ? static_cast<UINT>(nFirstColumn) : 0;
-    pDC->SetBkMode(OPAQUE);
-    pDC->SetBkColor(m_crBack);
-    pDC->SetTextColor(m_crText);
-    for (UINT i = m_nTopLine; i - m_nTopLine < m_nVisibleLines && i <= m_nLastLine && i < MAX_LINES; ++i) {
+    const UINT nColumn = BeginDraw(*pDC, nFirstColumn);
+    for (UINT i = m_nTopLine, nEnd = DrawEndRow(); i < nEnd; ++i) {
         const LINEINFO& row = m_lines[i];
         const UINT nUnits = row.nLength / 2;
         if (!row.pStart || nUnits < nColumn) continue;
-        const int y = static_cast<int>((i - m_nTopLine) * m_nLineHeight);
         const UINT nVisible = nUnits - nColumn;
         const int n = nVisible < static_cast<UINT>(kMaxConverted) ? static_cast<int>(nVisible) : kMaxConverted;
         const BYTE* pFirst = row.pStart + 2 * nColumn;
-        const BYTE* pEnd = row.pStart + 2 * nUnits;
         ConvertUnits(pFirst, n, m_szLine);
-        if (!HasSelection() || !IntersectsSelection(pFirst, pEnd)) {
-            pDC->TabbedTextOut(m_nLeftMargin, y, m_szLine, n, 0, nullptr, 0);
-            continue;
-        }
-        RowPieces pieces;
-        if (!pieces.Split(DataToPos(pFirst), DataToPos(pEnd), n, 2, m_nSelStart, m_nSelEnd)) continue;
-        pieces.Draw(*pDC, m_nLeftMargin, y, m_szLine, TabbedExtents::OutputPiece, m_crText, m_crBack, m_crSelText, m_crSelBack);
+        if (!DrawSelectedPieces(*pDC, RowTop(i), pFirst, row.pStart + 2 * nUnits, n, 2, m_szLine,
+                                TabbedExtents::OutputPiece))
+            pDC->TabbedTextOut(m_nLeftMargin, RowTop(i), m_szLine, n, 0, nullptr, 0);
     }
 }
 
 const BYTE* CUnicodeMode::HitTest(UINT nLine, int x) {
-    if (nLine >= MAX_LINES || !m_pCtrl) return nullptr;
-    const LINEINFO& row = m_lines[nLine];
-    if (!row.pStart) return nullptr;
-    CClientDC dc(m_pCtrl);
+    const LINEINFO* pRow = HitRow(nLine);
+    if (!pRow) return nullptr;
+    CMeasureDC dc(m_pCtrl, m_pFont);
     if (!dc.GetSafeHdc()) return nullptr;
-    // No font (or one without a handle) measures in the DC's own font.
-    ScopedSelection font(dc, m_pFont ? m_pFont->GetSafeHandle() : nullptr);
-    const UINT nUnits = row.nLength / 2;
+    const UINT nUnits = pRow->nLength / 2;
     const int n = nUnits < static_cast<UINT>(kMaxConverted) ? static_cast<int>(nUnits) : kMaxConverted;
-    ConvertUnits(row.pStart, n, m_szLine);
+    ConvertUnits(pRow->pStart, n, m_szLine);
     TabbedExtents widths;
     widths.Measure(dc, m_szLine, n, 0, true);
-    return row.pStart + 2 * widths.FirstEndingPast(static_cast<LONGLONG>(x) + m_nHitMargin - m_nLeftMargin);
+    return pRow->pStart + 2 * widths.FirstEndingPast(static_cast<LONGLONG>(x) + m_nHitMargin - m_nLeftMargin);
 }
 
 CString CUnicodeMode::GetName() { return CString("Unicode"); }

@@ -109,6 +109,22 @@ public:
     BOOL ViewEndsFile() const;
     BOOL IsFileOpen() const;
 
+    // Drawing and hit testing shared by the modes.
+    // Sets the DC to opaque text in the normal colours; answers the first column to show (a
+    // negative one counts as 0).
+    UINT BeginDraw(CDC& dc, int nFirstColumn) const;
+    // One past the last row that Draw shows: the screen's rows, the table's, whichever ends first.
+    UINT DrawEndRow() const;
+    int RowTop(UINT nRow) const;
+    // Outputs nCount visible characters (of nUnit bytes, from pFirst to pEnd in the view) in
+    // the pieces around the selection; FALSE, drawing nothing, when the selection does not
+    // meet them and the mode draws them whole.
+    BOOL DrawSelectedPieces(CDC& dc, int y, const BYTE* pFirst, const BYTE* pEnd, int nCount,
+                            int nUnit, const char* psz,
+                            int (*pfnPiece)(CDC&, int, int, const char*, int)) const;
+    // The row that a hit test measures, or NULL: no window, an index outside the table, an empty row.
+    const LINEINFO* HitRow(UINT nLine) const;
+
     CFont* m_pFont;
     COLORREF m_crText;
     COLORREF m_crBack;

@@ -1,0 +1,35 @@
+#include "viewer/modes/CViewMode.h"
+
+#include "framework/CDC.h"
+#include "viewer/modes/RowPieces.h"
+
+UINT CViewMode::BeginDraw(CDC& dc, int nFirstColumn) const {
+    dc.SetBkMode(OPAQUE);
+    dc.SetBkColor(m_crBack);
+    dc.SetTextColor(m_crText);
+    return nFirstColumn > 0 ? static_cast<UINT>(nFirstColumn) : 0;
+}
+
+UINT CViewMode::DrawEndRow() const {
+    ULONGLONG nEnd = static_cast<ULONGLONG>(m_nTopLine) + m_nVisibleLines;
+    if (nEnd > static_cast<ULONGLONG>(m_nLastLine) + 1) nEnd = static_cast<ULONGLONG>(m_nLastLine) + 1;
+    if (nEnd > MAX_LINES) nEnd = MAX_LINES;
+    return static_cast<UINT>(nEnd);
+}
+
+int CViewMode::RowTop(UINT nRow) const { return static_cast<int>((nRow - m_nTopLine) * m_nLineHeight); }
+
+BOOL CViewMode::DrawSelectedPieces(CDC& dc, int y, const BYTE* pFirst, const BYTE* pEnd,
+                                   int nCount, int nUnit, const char* psz,
+                                   int (*pfnPiece)(CDC&, int, int, const char*, int)) const {
+    if (!HasSelection() || !IntersectsSelection(pFirst, pEnd)) return FALSE;
+    RowPieces pieces;
+    if (pieces.Split(DataToPos(pFirst), DataToPos(pEnd), nCount, nUnit, m_nSelStart, m_nSelEnd))
+        pieces.Draw(dc, m_nLeftMargin, y, psz, pfnPiece, m_crText, m_crBack, m_crSelText, m_crSelBack);
+    return TRUE;
+}
+
+const LINEINFO* CViewMode::HitRow(UINT nLine) const {
+    if (nLine >= MAX_LINES || !m_pCtrl || !m_lines[nLine].pStart) return nullptr;
+    return &m_lines[nLine];
+}
