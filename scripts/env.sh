@@ -6,9 +6,11 @@ export WINEARCH=win32
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-# One Wine session at a time per prefix: a second one would share, then kill, its wineserver.
-take_wine_lock() {
+# Runs the command (exec) holding the build folder's Wine lock: one Wine session at a time per
+# prefix, since a second one would share, then kill, its wineserver. flock -o keeps the lock in
+# flock alone: Wine's helper processes can outlive the session, and one that inherited the
+# lock would hold it forever.
+exec_with_wine_lock() {
     mkdir -p "$BUILD"
-    exec 9>"$BUILD/.wine.lock"
-    flock 9
+    exec flock -o "$BUILD/.wine.lock" "$@"
 }

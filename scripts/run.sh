@@ -4,9 +4,9 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 bash "$ROOT/scripts/setup.sh"
-take_wine_lock
 if [ -n "${DISPLAY:-}" ]; then
-    exec bash "$ROOT/scripts/run-in-display.sh" "$@"
+    exec_with_wine_lock bash "$ROOT/scripts/run-in-display.sh" "$@"
 fi
 # No screen here: the host runs on a virtual one.
-VORTANE_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/run-in-display.sh" "$@"
+export VORTANE_OWN_DISPLAY=1
+exec_with_wine_lock xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/run-in-display.sh" "$@"

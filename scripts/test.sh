@@ -5,5 +5,4 @@ source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 bash "$ROOT/scripts/setup.sh"
 # The sanitizer build first, so that the Wine run's summary is the last word.
 bash "$ROOT/scripts/test-native.sh"
-take_wine_lock
-exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/test-in-display.sh" "$@"
+exec_with_wine_lock xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/test-in-display.sh" "$@"
