@@ -143,3 +143,14 @@ HeldKeys::HeldKeys(const std::vector<BYTE>& keys) {
 }
 
 HeldKeys::~HeldKeys() { ::SetKeyboardState(m_saved); }
+
+ClipboardTestLock::ClipboardTestLock()
+    : m_hMutex(::CreateMutexA(nullptr, FALSE, "VortaneTestsClipboard")) {
+    if (m_hMutex) ::WaitForSingleObject(m_hMutex, INFINITE);  // an abandoned lock is ours too
+}
+
+ClipboardTestLock::~ClipboardTestLock() {
+    if (!m_hMutex) return;
+    ::ReleaseMutex(m_hMutex);
+    ::CloseHandle(m_hMutex);
+}

@@ -68,6 +68,19 @@ std::pair<bool, std::wstring> ClipboardUnicodeText();
 // Replaces the clipboard's content with a text of ours.
 void PutClipboardText(const std::string& text);
 
+// The clipboard is one for the whole session, and the tests of several processes run at
+// once: a test that reads or writes it holds this lock throughout.
+class ClipboardTestLock {
+public:
+    ClipboardTestLock();
+    ~ClipboardTestLock();
+    ClipboardTestLock(const ClipboardTestLock&) = delete;
+    ClipboardTestLock& operator=(const ClipboardTestLock&) = delete;
+
+private:
+    HANDLE m_hMutex;
+};
+
 // Holds keys down for this thread's GetKeyState while it lives.
 class HeldKeys {
 public:

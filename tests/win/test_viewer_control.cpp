@@ -5,8 +5,10 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/ViewerFixture.h"
@@ -35,6 +37,49 @@ HGLOBAL MakeDrop(const std::vector<std::string>& names) {
     ::GlobalUnlock(h);
     return h;
 }
+
+// Presses a button in every dialog of this process that has a combo box (the font dialog)
+// while it lives, and counts them.
+class FontDialogAnswerer {
+public:
+    explicit FontDialogAnswerer(int nButton) : m_nButton(nButton), m_thread([this] { Run(); }) {}
+    ~FontDialogAnswerer() {
+        m_bStop = true;
+        m_thread.join();
+    }
+    int Count() const { return m_nCount; }
+
+private:
+    static BOOL CALLBACK Find(HWND hWnd, LPARAM lParam) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(hWnd, &pid);
+        char cls[32] = {};
+        ::GetClassNameA(hWnd, cls, sizeof cls);
+        if (pid == ::GetCurrentProcessId() && std::strcmp(cls, "#32770") == 0 && ::IsWindowVisible(hWnd) &&
+            ::FindWindowExA(hWnd, nullptr, "ComboBox", nullptr)) {
+            *reinterpret_cast<HWND*>(lParam) = hWnd;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    void Run() {
+        HWND hLast = nullptr;
+        while (!m_bStop) {
+            HWND hFound = nullptr;
+            ::EnumWindows(Find, reinterpret_cast<LPARAM>(&hFound));
+            if (hFound && hFound != hLast) {
+                hLast = hFound;
+                ++m_nCount;
+                ::PostMessageA(hFound, WM_COMMAND, MAKEWPARAM(m_nButton, BN_CLICKED), 0);
+            }
+            ::Sleep(10);
+        }
+    }
+    int m_nButton;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<int> m_nCount{0};
+    std::thread m_thread;
+};
 
 int ExpectedHeight(int nPoints) {
     HDC hdc = ::GetDC(nullptr);
@@ -130,7 +175,11 @@ TEST_F(ViewerWindowTest, WithoutAWindowOpenFileRefusesAndTheFontIsStillSet) {
     ctrl.SetViewFont("Courier New", 8);
     EXPECT_EQ(ctrl.m_font.m_logFont.lfHeight, ExpectedHeight(8));
     EXPECT_GT(ctrl.m_nLineHeight, 0);
-    ctrl.ChooseViewFont();  // no dialog without a window to own it
+    {
+        FontDialogAnswerer answerer(IDCANCEL);
+        ctrl.ChooseViewFont();
+        EXPECT_EQ(answerer.Count(), 0) << "no dialog without a window to own it";
+    }
     ctrl.SetColors(0, 0, 0, 0, TRUE);
     EXPECT_FALSE(ctrl.SetSelection(0, 0, 0xFFFFFFFF, -1));
 }
@@ -157,6 +206,35 @@ TEST_F(ViewerWindowTest, SetViewFontSizesByPointsAndUpdatesTheMode) {
     EXPECT_EQ(m_ctrl.m_pMode->m_nLineHeight, static_cast<UINT>(m_ctrl.m_nLineHeight));
     EXPECT_EQ(m_ctrl.m_pMode->m_nVisibleLines,
               static_cast<UINT>(rc.bottom) / static_cast<UINT>(m_ctrl.m_nLineHeight) + 1);
+}
+
+TEST_F(ViewerWindowTest, FontDialogCancelledChangesNothingButRepaints) {
+    ASSERT_TRUE(OpenBytes("one\ntwo\n"));
+    const LOGFONTA before = m_ctrl.m_font.m_logFont;
+    const HGDIOBJ hFont = m_ctrl.m_font.GetSafeHandle();
+    m_ctrl.m_font.SetColor(RGB(255, 0, 0));
+    m_ctrl.UpdateWindow();
+    {
+        FontDialogAnswerer answerer(IDCANCEL);
+        m_ctrl.ChooseViewFont();
+        EXPECT_EQ(answerer.Count(), 1);
+    }
+    EXPECT_EQ(std::memcmp(&before, &m_ctrl.m_font.m_logFont, sizeof before), 0);
+    EXPECT_EQ(m_ctrl.m_font.GetSafeHandle(), hFont);
+    EXPECT_EQ(m_ctrl.m_font.m_crFontColor, RGB(255, 0, 0));
+    RECT rc = {};
+    EXPECT_TRUE(::GetUpdateRect(m_ctrl.m_hWnd, &rc, FALSE) && !::IsRectEmpty(&rc));
+
+    // OK takes the dialog's font, which it started from ours, and its colour.
+    {
+        FontDialogAnswerer answerer(IDOK);
+        m_ctrl.ChooseViewFont();
+        EXPECT_EQ(answerer.Count(), 1);
+    }
+    EXPECT_STREQ(m_ctrl.m_font.m_logFont.lfFaceName, "Courier New");
+    EXPECT_EQ(m_ctrl.m_font.m_crFontColor, RGB(255, 0, 0));
+    EXPECT_NE(m_ctrl.m_font.GetSafeHandle(), nullptr);
+    EXPECT_EQ(m_ctrl.m_pMode->m_nLineHeight, static_cast<UINT>(m_ctrl.m_nLineHeight));
 }
 
 TEST_F(ViewerWindowTest, FaceNamesThatDoNotFitAreRefused) {
