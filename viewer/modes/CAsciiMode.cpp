@@ -1,6 +1,11 @@
 #include "viewer/modes/CAsciiMode.h"
 
 #include "fileaccess/CFileWindow.h"
+#include "framework/CClientDC.h"
+#include "framework/CFont.h"
+#include "framework/ScopedSelection.h"
+#include "viewer/modes/RowPieces.h"
+#include "viewer/modes/TabbedExtents.h"
 
 namespace {
 
@@ -13,11 +18,44 @@ inline bool IsTerminator(BYTE b) { return b == '\r' || b == '\n'; }
 
 CAsciiMode::CAsciiMode(CWnd* pCtrl, CFileWindow* pFile) : CViewMode(pCtrl, pFile) {}
 
-// Drawing comes with the viewer control.
-void CAsciiMode::Draw(CDC* pDC, int nFirstColumn) {}
+void CAsciiMode::Draw(CDC* pDC, int nFirstColumn) {
+    if (!pDC) return;
+    const UINT nColumn = nFirstColumn > 0 ? static_cast<UINT>(nFirstColumn) : 0;
+    pDC->SetBkMode(OPAQUE);
+    pDC->SetBkColor(m_crBack);
+    pDC->SetTextColor(m_crText);
+    for (UINT i = m_nTopLine; i - m_nTopLine < m_nVisibleLines && i <= m_nLastLine && i < MAX_LINES; ++i) {
+        const LINEINFO& row = m_lines[i];
+        if (!row.pStart || row.nLength < nColumn) continue;
+        const int y = static_cast<int>((i - m_nTopLine) * m_nLineHeight);
+        const UINT nVisible = row.nLength - nColumn;
+        const int n = static_cast<int>(nVisible < kMaxLineBytes ? nVisible : kMaxLineBytes);
+        const BYTE* pFirst = row.pStart + nColumn;
+        const BYTE* pEnd = pFirst + n;
+        const char* psz = reinterpret_cast<const char*>(pFirst);
+        if (!HasSelection() || !IntersectsSelection(pFirst, pEnd)) {
+            pDC->TabbedTextOut(m_nLeftMargin, y, psz, n, 0, nullptr, static_cast<int>(nColumn));
+            continue;
+        }
+        RowPieces pieces;
+        if (!pieces.Split(DataToPos(pFirst), DataToPos(pEnd), n, 1, m_nSelStart, m_nSelEnd)) continue;
+        pieces.Draw(*pDC, m_nLeftMargin, y, psz, TabbedExtents::OutputPiece, m_crText, m_crBack, m_crSelText, m_crSelBack);
+    }
+}
 
-// Hit testing measures text on the control's device context; it comes with the control.
-const BYTE* CAsciiMode::HitTest(UINT nLine, int x) { return nullptr; }
+const BYTE* CAsciiMode::HitTest(UINT nLine, int x) {
+    if (nLine >= MAX_LINES || !m_pCtrl) return nullptr;
+    const LINEINFO& row = m_lines[nLine];
+    if (!row.pStart) return nullptr;
+    CClientDC dc(m_pCtrl);
+    if (!dc.GetSafeHdc()) return nullptr;
+    // No font (or one without a handle) measures in the DC's own font.
+    ScopedSelection font(dc, m_pFont ? m_pFont->GetSafeHandle() : nullptr);
+    TabbedExtents widths;
+    const UINT nCount = row.nLength < kMaxLineBytes ? row.nLength : kMaxLineBytes;
+    widths.Measure(dc, reinterpret_cast<const char*>(row.pStart), static_cast<int>(nCount), 0, true);
+    return row.pStart + widths.FirstEndingPast(static_cast<LONGLONG>(x) + m_nHitMargin - m_nLeftMargin);
+}
 
 CString CAsciiMode::GetName() { return CString("ASCII"); }
 

@@ -1,15 +1,76 @@
 #include "viewer/modes/CBinaryMode.h"
 
 #include "fileaccess/CFileWindow.h"
+#include "framework/CClientDC.h"
+#include "framework/CFont.h"
+#include "framework/ScopedSelection.h"
+#include "viewer/modes/RowPieces.h"
+#include "viewer/modes/TabbedExtents.h"
+
+namespace {
+
+constexpr UINT kMaxDrawnBytes = TabbedExtents::kMaxChars;
+
+// Every byte is a glyph of the font: no tab expansion, and the 32-bit extent is exact.
+int PlainPiece(CDC& dc, int x, int y, const char* psz, int nCount) {
+    dc.TextOut(x, y, psz, nCount);
+    return dc.GetTextExtent(psz, nCount).cx;
+}
+
+}  // namespace
 
 // The control sets the line length after creation; 80 keeps a fresh object usable.
 CBinaryMode::CBinaryMode(CWnd* pCtrl, CFileWindow* pFile) : CAsciiMode(pCtrl, pFile), m_nBytesPerLine(80) {}
 
-// Drawing comes with the viewer control.
-void CBinaryMode::Draw(CDC* pDC, int nFirstColumn) {}
+void CBinaryMode::Draw(CDC* pDC, int nFirstColumn) {
+    if (!pDC) return;
+    const UINT nColumn = nFirstColumn > 0 ? static_cast<UINT>(nFirstColumn) : 0;
+    pDC->SetBkMode(OPAQUE);
+    pDC->SetBkColor(m_crBack);
+    pDC->SetTextColor(m_crText);
+    for (UINT i = m_nTopLine; i - m_nTopLine < m_nVisibleLines && i <= m_nLastLine && i < MAX_LINES; ++i) {
+        const LINEINFO& row = m_lines[i];
+        if (!row.pStart || row.nLength == 0 || row.nLength < nColumn) continue;
+        const int y = static_cast<int>((i - m_nTopLine) * m_nLineHeight);
+        const UINT nVisible = row.nLength - nColumn;
+        const int n = static_cast<int>(nVisible < kMaxDrawnBytes ? nVisible : kMaxDrawnBytes);
+        const BYTE* pFirst = row.pStart + nColumn;
+        const BYTE* pEnd = pFirst + n;
+        const char* psz = reinterpret_cast<const char*>(pFirst);
+        if (!HasSelection() || !IntersectsSelection(pFirst, pEnd)) {
+            pDC->TextOut(m_nLeftMargin, y, psz, n);
+            continue;
+        }
+        RowPieces pieces;
+        if (!pieces.Split(DataToPos(pFirst), DataToPos(pEnd), n, 1, m_nSelStart, m_nSelEnd)) continue;
+        pieces.Draw(*pDC, m_nLeftMargin, y, psz, PlainPiece, m_crText, m_crBack, m_crSelText, m_crSelBack);
+    }
+}
 
-// Hit testing measures text on the control's device context; it comes with the control.
-const BYTE* CBinaryMode::HitTest(UINT nLine, int x) { return nullptr; }
+const BYTE* CBinaryMode::HitTest(UINT nLine, int x) {
+    if (nLine >= MAX_LINES || !m_pCtrl) return nullptr;
+    const LINEINFO& row = m_lines[nLine];
+    if (!row.pStart) return nullptr;
+    CClientDC dc(m_pCtrl);
+    if (!dc.GetSafeHdc()) return nullptr;
+    // No font (or one without a handle) measures in the DC's own font.
+    ScopedSelection font(dc, m_pFont ? m_pFont->GetSafeHandle() : nullptr);
+    const LONGLONG nPlace = static_cast<LONGLONG>(x) + m_nHitMargin - m_nLeftMargin;
+    // Every byte of the row counts; a row longer than the table is measured in parts, each
+    // going on from where the one before it ended.
+    TabbedExtents widths;
+    int nStart = 0;
+    for (UINT nDone = 0; nDone < row.nLength;) {
+        const UINT nLeft = row.nLength - nDone;
+        const int n = static_cast<int>(nLeft < kMaxDrawnBytes ? nLeft : kMaxDrawnBytes);
+        widths.Measure(dc, reinterpret_cast<const char*>(row.pStart + nDone), n, nStart, false);
+        const int nHit = widths.FirstEndingPast(nPlace);
+        if (nHit < n) return row.pStart + nDone + nHit;
+        nStart = widths.End(n);
+        nDone += static_cast<UINT>(n);
+    }
+    return row.pStart + row.nLength;
+}
 
 CString CBinaryMode::GetName() { return CString("Binary"); }
 

@@ -1,6 +1,11 @@
 #include "viewer/modes/CUnicodeMode.h"
 
 #include "fileaccess/CFileWindow.h"
+#include "framework/CClientDC.h"
+#include "framework/CFont.h"
+#include "framework/ScopedSelection.h"
+#include "viewer/modes/RowPieces.h"
+#include "viewer/modes/TabbedExtents.h"
 
 namespace {
 
@@ -16,11 +21,63 @@ inline bool IsTerminator(WORD u) { return u == kCR || u == kLF; }
 
 CUnicodeMode::CUnicodeMode(CWnd* pCtrl, CFileWindow* pFile) : CViewMode(pCtrl, pFile), m_szLine() {}
 
-// Drawing comes with the viewer control.
-void CUnicodeMode::Draw(CDC* pDC, int nFirstColumn) {}
+namespace {
 
-// Hit testing measures text on the control's device context; it comes with the control.
-const BYTE* CUnicodeMode::HitTest(UINT nLine, int x) { return nullptr; }
+constexpr int kMaxConverted = static_cast<int>(sizeof(CUnicodeMode::m_szLine));
+static_assert(kMaxConverted <= TabbedExtents::kMaxChars, "a converted line is measured in one pass");
+
+// nCount units from p (at most kMaxConverted) into pszOut, one byte per unit. A line can
+// begin at an odd address (a scroll-box jump lands on any byte), so units are read bytewise.
+void ConvertUnits(const BYTE* p, int nCount, char* pszOut) {
+    if (nCount <= 0) return;
+    WCHAR wsz[kMaxConverted];
+    for (int k = 0; k < nCount; ++k) wsz[k] = static_cast<WCHAR>(p[2 * k] | (p[2 * k + 1] << 8));
+    ::WideCharToMultiByte(CP_ACP, 0, wsz, nCount, pszOut, nCount, nullptr, nullptr);
+}
+
+}  // namespace
+
+void CUnicodeMode::Draw(CDC* pDC, int nFirstColumn) {
+    if (!pDC) return;
+    const UINT nColumn = nFirstColumn > 0 ? static_cast<UINT>(nFirstColumn) : 0;
+    pDC->SetBkMode(OPAQUE);
+    pDC->SetBkColor(m_crBack);
+    pDC->SetTextColor(m_crText);
+    for (UINT i = m_nTopLine; i - m_nTopLine < m_nVisibleLines && i <= m_nLastLine && i < MAX_LINES; ++i) {
+        const LINEINFO& row = m_lines[i];
+        const UINT nUnits = row.nLength / 2;
+        if (!row.pStart || nUnits < nColumn) continue;
+        const int y = static_cast<int>((i - m_nTopLine) * m_nLineHeight);
+        const UINT nVisible = nUnits - nColumn;
+        const int n = nVisible < static_cast<UINT>(kMaxConverted) ? static_cast<int>(nVisible) : kMaxConverted;
+        const BYTE* pFirst = row.pStart + 2 * nColumn;
+        const BYTE* pEnd = row.pStart + 2 * nUnits;
+        ConvertUnits(pFirst, n, m_szLine);
+        if (!HasSelection() || !IntersectsSelection(pFirst, pEnd)) {
+            pDC->TabbedTextOut(m_nLeftMargin, y, m_szLine, n, 0, nullptr, 0);
+            continue;
+        }
+        RowPieces pieces;
+        if (!pieces.Split(DataToPos(pFirst), DataToPos(pEnd), n, 2, m_nSelStart, m_nSelEnd)) continue;
+        pieces.Draw(*pDC, m_nLeftMargin, y, m_szLine, TabbedExtents::OutputPiece, m_crText, m_crBack, m_crSelText, m_crSelBack);
+    }
+}
+
+const BYTE* CUnicodeMode::HitTest(UINT nLine, int x) {
+    if (nLine >= MAX_LINES || !m_pCtrl) return nullptr;
+    const LINEINFO& row = m_lines[nLine];
+    if (!row.pStart) return nullptr;
+    CClientDC dc(m_pCtrl);
+    if (!dc.GetSafeHdc()) return nullptr;
+    // No font (or one without a handle) measures in the DC's own font.
+    ScopedSelection font(dc, m_pFont ? m_pFont->GetSafeHandle() : nullptr);
+    const UINT nUnits = row.nLength / 2;
+    const int n = nUnits < static_cast<UINT>(kMaxConverted) ? static_cast<int>(nUnits) : kMaxConverted;
+    ConvertUnits(row.pStart, n, m_szLine);
+    TabbedExtents widths;
+    widths.Measure(dc, m_szLine, n, 0, true);
+    return row.pStart + 2 * widths.FirstEndingPast(static_cast<LONGLONG>(x) + m_nHitMargin - m_nLeftMargin);
+}
 
 CString CUnicodeMode::GetName() { return CString("Unicode"); }
 
