@@ -68,6 +68,20 @@ COLORREF ViewerTest::BackgroundPixel() {
     return Pixel(rc.right - 2, rc.bottom - 2);
 }
 
+bool ViewerTest::RowHasColour(int nRow, COLORREF cr) {
+    m_ctrl.Invalidate(FALSE);
+    m_ctrl.UpdateWindow();
+    RECT rc = {};
+    ::GetClientRect(m_ctrl.m_hWnd, &rc);
+    const int nLine = m_ctrl.m_nLineHeight;
+    HDC hdc = ::GetDC(m_ctrl.m_hWnd);
+    bool bFound = false;
+    for (int y = nRow * nLine; y < (nRow + 1) * nLine && !bFound; ++y)
+        for (int x = 0; x < rc.right && !bFound; ++x) bFound = ::GetPixel(hdc, x, y) == cr;
+    ::ReleaseDC(m_ctrl.m_hWnd, hdc);
+    return bFound;
+}
+
 std::string ViewerTest::RowText(UINT nRow) const {
     const CViewMode* pMode = m_ctrl.m_pMode;
     if (!pMode || nRow >= MAX_LINES || !pMode->m_lines[nRow].pStart) return std::string();

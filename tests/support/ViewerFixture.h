@@ -51,6 +51,8 @@ protected:
     COLORREF Pixel(int x, int y);
     // A pixel of the bottom right corner, below and beside any text.
     COLORREF BackgroundPixel();
+    // Repaints and tells whether any pixel of the screen row nRow (from the top) has the colour.
+    bool RowHasColour(int nRow, COLORREF cr);
     std::string RowText(UINT nRow) const;
     std::string TopRowText() const;
     SCROLLINFO Scroll(int nBar) const;

@@ -81,6 +81,18 @@ TEST_F(ViewerScrollTest, HorizontalBarMovesByCharactersAndPagesOf15) {
     EXPECT_EQ(Scroll(SB_HORZ).nPos, 33);
 }
 
+TEST_F(ViewerScrollTest, HorizontalPositionIsTheFirstColumnDrawn) {
+    const COLORREF crText = m_ctrl.m_pMode->GetColor(1);
+    m_ctrl.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LEFT, 0));
+    EXPECT_TRUE(RowHasColour(0, crText));
+    // "line 000" has 8 characters: from column 8 on nothing of it is left.
+    ::SetScrollPos(m_ctrl.m_hWnd, SB_HORZ, 7, FALSE);
+    m_ctrl.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0));
+    EXPECT_FALSE(RowHasColour(0, crText));
+    m_ctrl.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LINELEFT, 0));
+    EXPECT_TRUE(RowHasColour(0, crText));
+}
+
 // ---- vertical bar ----
 
 TEST_F(ViewerScrollTest, VerticalBarCodesMoveTheViewAndPlaceTheBox) {

@@ -121,3 +121,97 @@ TEST_F(ViewerSelectTest, ADoubleClickDoesNothingOfItsOwn) {
     EXPECT_EQ(Mode().m_nSelEnd, 4);
     EXPECT_EQ(::GetCapture(), nullptr);
 }
+
+// ---- the mouse on drawn rows ----
+
+namespace {
+
+class ViewerMouseTest : public ViewerSelectTest {
+protected:
+    void SetUp() override {
+        ViewerSelectTest::SetUp();
+        ASSERT_TRUE(OpenBytes("abcdef\nghijkl\nmnopqr\n"));
+        HDC hdc = ::GetDC(m_ctrl.m_hWnd);
+        HGDIOBJ hOld = ::SelectObject(hdc, m_ctrl.m_font.GetSafeHandle());
+        SIZE sz = {};
+        ::GetTextExtentPoint32A(hdc, "W", 1, &sz);
+        ::SelectObject(hdc, hOld);
+        ::ReleaseDC(m_ctrl.m_hWnd, hdc);
+        m_nCharWidth = sz.cx;
+        ASSERT_GT(m_nCharWidth, 0);
+        m_nLine = m_ctrl.m_nLineHeight;
+    }
+    // A point on character nChar of row nRow (the margin is that of the hit test).
+    LPARAM At(int nChar, int nRow) const {
+        return MAKELPARAM(nChar * m_nCharWidth + m_nCharWidth / 2, nRow * m_nLine + m_nLine / 2);
+    }
+    int CellX(int nChar) const { return Mode().m_nLeftMargin + nChar * m_nCharWidth + m_nCharWidth / 2; }
+
+    int m_nCharWidth = 0;
+    int m_nLine = 0;
+};
+
+}  // namespace
+
+TEST_F(ViewerMouseTest, AClickWithoutMovementLeavesNoSelection) {
+    m_ctrl.SetSelection(0, 0, 5, 0);
+    m_ctrl.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(2, 1));
+    m_ctrl.UpdateWindow();
+    m_ctrl.SendMessage(WM_LBUTTONUP, 0, At(2, 1));
+    EXPECT_TRUE(Repainted());
+    EXPECT_FALSE(Mode().HasSelection());
+    EXPECT_EQ(Mode().m_nSelStart, 0);
+    EXPECT_EQ(Mode().m_nSelEnd, 0);
+}
+
+TEST_F(ViewerMouseTest, DragSelectsAndTheSelectionIsDrawn) {
+    m_ctrl.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(1, 0));
+    m_ctrl.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(3, 0));
+    m_ctrl.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(2, 1));
+    m_ctrl.SendMessage(WM_LBUTTONUP, 0, At(2, 1));
+    // From 'b' up to, not including, 'i'.
+    EXPECT_EQ(Mode().m_nSelStart, 2);
+    EXPECT_EQ(Mode().m_nSelEnd, 10);
+    // The top pixel row of a cell shows its background: selected cells in the selection's.
+    EXPECT_EQ(Pixel(CellX(0), 0), Mode().GetColor(2));
+    EXPECT_EQ(Pixel(CellX(1), 0), Mode().GetColor(4));
+    EXPECT_EQ(Pixel(CellX(5), 0), Mode().GetColor(4));
+    EXPECT_EQ(Pixel(CellX(1), m_nLine), Mode().GetColor(4));
+    EXPECT_EQ(Pixel(CellX(2), m_nLine), Mode().GetColor(2));
+    EXPECT_EQ(Pixel(CellX(1), 2 * m_nLine), Mode().GetColor(2));
+}
+
+TEST_F(ViewerMouseTest, DraggingBackKeepsThePressPointAsTheEnd) {
+    m_ctrl.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(1, 1));  // 'h'
+    m_ctrl.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(4, 0));    // 'e'
+    m_ctrl.SendMessage(WM_LBUTTONUP, 0, At(4, 0));
+    EXPECT_EQ(Mode().m_nSelStart, 5);
+    EXPECT_EQ(Mode().m_nSelEnd, 9);
+}
+
+TEST_F(ViewerMouseTest, PointsFarOutsideDuringACapturedDragStayInTheTable) {
+    m_ctrl.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(1, 0));
+    m_ctrl.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(3, 1));
+    ASSERT_EQ(Mode().m_nSelEnd, 11);
+    struct {
+        const char* name;
+        int x, y;
+        LONGLONG nSelStart, nSelEnd;
+    } cases[] = {
+        // Rows past the last line, up to and past the 400 of the table, are empty: no change.
+        {"below_the_lines", 20, 5 * m_nLine, 2, 11},
+        {"row_399", 20, static_cast<int>(MAX_LINES - 1) * m_nLine, 2, 11},
+        {"row_400", 20, static_cast<int>(MAX_LINES) * m_nLine, 2, 11},
+        {"far_below", 20, 32767, 2, 11},
+        {"far_right", 32767, m_nLine / 2, 2, 7},  // after the last character of row 0
+        {"far_above", 3 * m_nCharWidth + m_nCharWidth / 2, -32768, 2, 4},  // counts as the top row
+        {"far_left", -32768, m_nLine / 2, 1, 4},
+    };
+    for (const auto& c : cases) {
+        m_ctrl.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+        EXPECT_EQ(Mode().m_nSelStart, c.nSelStart) << c.name;
+        EXPECT_EQ(Mode().m_nSelEnd, c.nSelEnd) << c.name;
+    }
+    m_ctrl.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(20, 32767));
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
