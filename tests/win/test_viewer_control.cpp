@@ -99,6 +99,9 @@ TEST(ViewerClass, RegisteredOnceByTheFirstControl) {
     EXPECT_EQ(wc.hbrBackground, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     EXPECT_EQ(wc.cbClsExtra, 0);
     EXPECT_EQ(wc.cbWndExtra, 0);
+    UINT nWheel = 0;
+    ASSERT_TRUE(::SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &nWheel, 0));
+    EXPECT_EQ(first.m_nWheelScrollLines, nWheel);
     CBFViewCtrl second;  // finds the class and does not throw
     EXPECT_EQ(first.m_nDisplayType, DISPLAY_ASCII);
     EXPECT_EQ(first.m_pMode, nullptr);
