@@ -308,3 +308,19 @@ TEST_F(ViewerWindowTest, IBeamOnlyOverTheClientArea) {
         }
     }
 }
+
+TEST_F(ViewerWindowTest, OnceItsWindowIsGoneTheControlRepaintsNoOtherWindow) {
+    ASSERT_TRUE(OpenBytes("one\ntwo\nthree\n"));
+    ::DestroyWindow(m_ctrl.m_hWnd);
+    ASSERT_EQ(m_ctrl.m_hWnd, nullptr);
+    ::UpdateWindow(m_host.Handle());
+    ::ValidateRect(m_host.Handle(), nullptr);
+    // Each of these repaints the control when it has a window.
+    m_ctrl.SetColors(0, 0x00FF00, 0, 0, TRUE);
+    m_ctrl.SetSelection(0, 0, 2, 0);
+    m_ctrl.LineDown();
+    m_ctrl.ScrollToBottom();
+    RECT rc = {};
+    EXPECT_FALSE(::GetUpdateRect(m_host.Handle(), &rc, FALSE) && !::IsRectEmpty(&rc));
+    EXPECT_FALSE(m_ctrl.OpenFile(CString(Path().c_str()), 0, TRUE));
+}
