@@ -55,8 +55,13 @@ public:
     BOOL SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE);
     BOOL GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL) const;
 
-    void Invalidate(BOOL bErase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, bErase); }
-    void InvalidateRect(const RECT* pRect, BOOL bErase = TRUE) { ::InvalidateRect(m_hWnd, pRect, bErase); }
+    // Without a window nothing is invalidated (the system would take NULL for every window).
+    void Invalidate(BOOL bErase = TRUE) {
+        if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, bErase);
+    }
+    void InvalidateRect(const RECT* pRect, BOOL bErase = TRUE) {
+        if (m_hWnd) ::InvalidateRect(m_hWnd, pRect, bErase);
+    }
     BOOL UpdateWindow() { return ::UpdateWindow(m_hWnd); }
     void GetClientRect(LPRECT pRect) const { ::GetClientRect(m_hWnd, pRect); }
     void GetWindowRect(LPRECT pRect) const { ::GetWindowRect(m_hWnd, pRect); }

@@ -1,3 +1,625 @@
 #include "viewer/CBFViewCtrl.h"
 
-IMPLEMENT_DYNAMIC(CBFViewCtrl, CWnd)
+#include <shellapi.h>
+
+#include <climits>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "fileaccess/CFileRange.h"
+#include "framework/AfxMessageBox.h"
+#include "framework/AfxRegisterClass.h"
+#include "framework/CClientDC.h"
+#include "framework/CFileDialog.h"
+#include "framework/CPaintDC.h"
+#include "framework/CRect.h"
+#include "framework/CResourceException.h"
+#include "framework/CWaitCursor.h"
+#include "framework/CWinApp.h"
+#include "framework/ScopedClipboard.h"
+#include "framework/ScopedGlobalLock.h"
+#include "framework/ScopedSelection.h"
+#include "framework/UniqueHandle.h"
+#include "viewer/COffscreenDC.h"
+#include "viewer/GetWheelScrollLines.h"
+#include "viewer/modes/CAsciiMode.h"
+#include "viewer/modes/CBinaryMode.h"
+#include "viewer/modes/CUnicodeMode.h"
+
+namespace {
+
+constexpr int kHorzPage = 15;  // characters per horizontal page, whatever the bar's page
+constexpr int kWheelDelta = 120;
+constexpr UINT kSampleSize = 500;
+
+struct DropTraits {
+    using Type = HDROP;
+    static Type Invalid() noexcept { return nullptr; }
+    static bool IsValid(Type h) noexcept { return h != nullptr; }
+    static void Close(Type h) noexcept { ::DragFinish(h); }
+};
+using ScopedDrop = UniqueHandle<DropTraits>;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CBFViewCtrl, CWnd)
+    ON_WM_CREATE()
+    ON_WM_DROPFILES()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_SIZE()
+    ON_WM_SIZING()
+    ON_WM_HSCROLL()
+    ON_WM_VSCROLL()
+    ON_WM_MOUSEWHEEL()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_SETCURSOR()
+    ON_WM_GETDLGCODE()
+    ON_WM_KEYDOWN()
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+CBFViewCtrl::CBFViewCtrl()
+    : m_nPointSize(10),
+      m_nLineHeight(0),
+      m_nWheelScrollLines(3),
+      m_nDisplayType(DISPLAY_ASCII),
+      m_bSelecting(FALSE),
+      m_pMode(nullptr) {
+    RegisterWindowClass();
+    m_nWheelScrollLines = GetWheelScrollLines();
+    m_strTooBigPrompt =
+        "Selected text is to big for the clipboard!\rDo you want to save it to a file instead ?";
+}
+
+CBFViewCtrl::~CBFViewCtrl() {
+    if (m_hWnd && FromHandlePermanent(m_hWnd) == this) {
+        // A window of another thread cannot be destroyed from here; then it must at least no
+        // longer reach this object.
+        if (!::DestroyWindow(m_hWnd) && m_hWnd) UnsubclassWindow();
+    }
+    delete m_pMode;
+    m_pMode = nullptr;
+}
+
+BOOL CBFViewCtrl::RegisterWindowClass() {
+    const HINSTANCE hInst = AfxGetInstanceHandle();
+    WNDCLASSA wc = {};
+    if (::GetClassInfoA(hInst, BFVIEWCTRL_CLASSNAME, &wc)) return TRUE;
+
+    wc = {};
+    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = ::DefWindowProcA;  // the object attaches itself by subclassing
+    wc.hInstance = hInst;
+    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    wc.lpszClassName = BFVIEWCTRL_CLASSNAME;
+    if (!AfxRegisterClass(&wc)) AfxThrowResourceException();
+    return TRUE;
+}
+
+BOOL CBFViewCtrl::PreCreateWindow(CREATESTRUCTA& cs) {
+    cs.style |= WS_BORDER | WS_HSCROLL | WS_VSCROLL;
+    return CWnd::PreCreateWindow(cs);
+}
+
+int CBFViewCtrl::OnCreate(LPCREATESTRUCTA pCreateStruct) {
+    if (CWnd::OnCreate(pCreateStruct) == -1) return -1;
+    DragAcceptFiles(TRUE);
+    SetViewFont("Courier New", 10);
+    return 0;
+}
+
+// A dialog's control: the template decides its style, and it takes no dropped files.
+void CBFViewCtrl::PreSubclassWindow() {
+    SetViewFont("Courier New", 10);
+    CWnd::PreSubclassWindow();
+}
+
+// ---- opening ----
+
+BOOL CBFViewCtrl::OpenFile(const CString& strPath, short nType, BOOL bRedraw) {
+    if (!IsWindow()) return FALSE;
+    if (!m_file.Open(strPath)) {
+        delete m_pMode;
+        m_pMode = nullptr;
+        return FALSE;
+    }
+    m_strFilePath = strPath;
+
+    if (nType != 0) {
+        m_nDisplayType = nType;
+        // No detection runs, but the mark must still be skipped where it is.
+        const bool bMark = m_file.m_dwViewLength >= 2 && m_file.m_pView[0] == 0xFF &&
+                           m_file.m_pView[1] == 0xFE;
+        m_file.m_wBomSize = (nType == DISPLAY_UNICODE && bMark) ? 2 : 0;
+    } else {
+        DetectDisplayType();
+    }
+
+    if (!CreateDisplayMode(m_nDisplayType)) return FALSE;
+    UpdateModeMetrics();
+    m_pMode->LoadLines(nullptr, 0, 0);
+    m_pMode->SetScrollRanges();
+    m_pMode->UpdateScrollPos();
+    if (bRedraw) Invalidate(TRUE);
+    NotifyParent(BFVN_CONTENTCHANGED);
+    return TRUE;
+}
+
+short CBFViewCtrl::DetectDisplayType() {
+    DWORD n = m_file.m_pView ? m_file.m_dwViewLength : 0;
+    if (n > kSampleSize) n = kSampleSize;
+    const BYTE* pSample = m_file.m_pView;
+    m_file.m_wBomSize = 0;
+
+    short nType;
+    // Only the two signature tests: does the sample begin FF FE or FE FF.
+    int nFlags = IS_TEXT_UNICODE_SIGNATURE | IS_TEXT_UNICODE_REVERSE_SIGNATURE;
+    const BOOL bUnicode = n > 0 && ::IsTextUnicode(pSample, static_cast<int>(n), &nFlags);
+    // The system may answer FALSE for the reversed signature while it reports the flag.
+    if (n > 0 && (bUnicode || (nFlags & IS_TEXT_UNICODE_REVERSE_SIGNATURE))) {
+        nType = (nFlags & IS_TEXT_UNICODE_REVERSE_SIGNATURE) ? DISPLAY_UNICODE_BE : DISPLAY_UNICODE;
+        m_file.m_wBomSize = 2;
+    } else if (IsBinaryData(reinterpret_cast<const char*>(pSample), static_cast<int>(n))) {
+        nType = DISPLAY_BINARY;
+    } else {
+        nType = DISPLAY_ASCII;
+    }
+    m_nDisplayType = nType;
+    return nType;
+}
+
+// Text bytes are 0x20..0x7E and tab, LF, VT, FF, CR; more than half of anything else is binary.
+BOOL CBFViewCtrl::IsBinaryData(const char* pSample, int nLength) {
+    if (!pSample || nLength <= 0) return FALSE;
+    int nOther = 0;
+    for (int i = 0; i < nLength; ++i) {
+        const BYTE b = static_cast<BYTE>(pSample[i]);
+        if (!((b >= 0x20 && b <= 0x7E) || (b >= 0x09 && b <= 0x0D))) ++nOther;
+    }
+    return nOther > nLength / 2;
+}
+
+CViewMode* CBFViewCtrl::CreateDisplayMode(int nType) {
+    delete m_pMode;
+    m_pMode = nullptr;
+    CViewMode* pMode = nullptr;
+    switch (nType) {
+    case DISPLAY_ASCII:
+        pMode = new (std::nothrow) CAsciiMode(this, &m_file);
+        break;
+    case DISPLAY_UNICODE:
+        pMode = new (std::nothrow) CUnicodeMode(this, &m_file);
+        break;
+    case DISPLAY_BINARY:
+        if (auto* pBinary = new (std::nothrow) CBinaryMode(this, &m_file)) {
+            pBinary->m_nBytesPerLine = 80;
+            pMode = pBinary;
+        }
+        break;
+    default:
+        break;
+    }
+    if (pMode) {
+        pMode->m_pFont = &m_font;
+        m_pMode = pMode;
+    }
+    return m_pMode;
+}
+
+LRESULT CBFViewCtrl::NotifyParent(UINT nCode) {
+    NMHDR hdr = {};
+    hdr.hwndFrom = m_hWnd;
+    hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    hdr.code = nCode;
+    HWND hTarget = ::GetWindow(m_hWnd, GW_OWNER);
+    if (!hTarget) hTarget = ::GetParent(m_hWnd);
+    if (!hTarget || !::IsWindow(hTarget)) return 0;
+    return ::SendMessageA(hTarget, WM_NOTIFY, hdr.idFrom, reinterpret_cast<LPARAM>(&hdr));
+}
+
+// ---- font and colours ----
+
+UINT CBFViewCtrl::VisibleLineCount() const {
+    CRect rc;
+    if (m_hWnd) GetClientRect(rc);
+    const UINT nHeight = rc.Height() > 0 ? static_cast<UINT>(rc.Height()) : 0;
+    // A font without metrics must not divide by zero: every pixel row is then a line.
+    const UINT nLine = m_nLineHeight > 0 ? static_cast<UINT>(m_nLineHeight) : 1;
+    return nHeight / nLine + 1;
+}
+
+void CBFViewCtrl::UpdateModeMetrics() {
+    if (!m_pMode) return;
+    m_pMode->m_nLineHeight = static_cast<UINT>(m_nLineHeight);
+    m_pMode->m_nVisibleLines = VisibleLineCount();
+}
+
+void CBFViewCtrl::SetViewFont(LPCSTR pszFaceName, int nPointSize) {
+    CClientDC dc(this);
+    m_font.SetFaceName(pszFaceName);
+    m_nPointSize = nPointSize;
+    m_font.SetHeight(-::MulDiv(m_nPointSize, dc.GetDeviceCaps(LOGPIXELSY), 72));
+    UpdateLineHeight();
+    UpdateModeMetrics();
+}
+
+void CBFViewCtrl::UpdateLineHeight() {
+    CClientDC dc(this);
+    ScopedSelection font(dc, m_font.GetSafeHandle());
+    TEXTMETRICA tm = {};
+    if (dc.GetTextMetrics(&tm)) m_nLineHeight = tm.tmHeight + tm.tmExternalLeading;
+}
+
+void CBFViewCtrl::ChooseViewFont() {
+    if (!IsWindow()) return;
+    m_font.RunFontDialog(this);
+    UpdateLineHeight();
+    UpdateModeMetrics();
+    Invalidate(TRUE);
+}
+
+void CBFViewCtrl::SetColors(COLORREF crText, COLORREF crBack, COLORREF crSelText,
+                            COLORREF crSelBack, BOOL bRedraw) {
+    if (!m_pMode) return;
+    m_pMode->SetColors(crText, crBack, crSelText, crSelBack);
+    if (bRedraw) Invalidate(TRUE);
+}
+
+// ---- scrolling ----
+
+namespace {
+template <class Move>
+void MoveAndShow(CBFViewCtrl& ctrl, CViewMode* pMode, Move move) {
+    if (pMode && move(*pMode)) {
+        pMode->UpdateScrollPos();
+        ctrl.Invalidate(TRUE);
+    }
+}
+}  // namespace
+
+void CBFViewCtrl::LineDown() { MoveAndShow(*this, m_pMode, [](CViewMode& m) { return m.LineDown(); }); }
+void CBFViewCtrl::LineUp() { MoveAndShow(*this, m_pMode, [](CViewMode& m) { return m.LineUp(); }); }
+void CBFViewCtrl::PageDown() { MoveAndShow(*this, m_pMode, [](CViewMode& m) { return m.PageDown(); }); }
+void CBFViewCtrl::PageUp() { MoveAndShow(*this, m_pMode, [](CViewMode& m) { return m.PageUp(); }); }
+void CBFViewCtrl::ScrollToTop() {
+    MoveAndShow(*this, m_pMode, [](CViewMode& m) { return m.ScrollToTop(); });
+}
+void CBFViewCtrl::ScrollToBottom() {
+    MoveAndShow(*this, m_pMode, [](CViewMode& m) { return m.ScrollToBottom(); });
+}
+
+void CBFViewCtrl::UpdateScrollPos() {
+    if (m_pMode) m_pMode->UpdateScrollPos();
+}
+
+void CBFViewCtrl::OnHScroll(UINT nSBCode, UINT, CWnd*) {
+    SCROLLINFO si = {};
+    if (!GetScrollInfo(SB_HORZ, &si, SIF_ALL)) return;
+    int nPos = si.nPos;
+    switch (nSBCode) {
+    case SB_LINELEFT:
+        if (nPos > si.nMin) --nPos;
+        break;
+    case SB_LINERIGHT:
+        if (nPos < si.nMax) ++nPos;
+        break;
+    case SB_PAGELEFT:
+        nPos = nPos < kHorzPage ? 0 : nPos - kHorzPage;
+        break;
+    case SB_PAGERIGHT:
+        nPos = nPos + kHorzPage >= si.nMax ? si.nMax : nPos + kHorzPage;
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        nPos = si.nTrackPos;
+        break;
+    case SB_LEFT:
+        nPos = si.nMin;
+        break;
+    case SB_RIGHT:
+        nPos = si.nMax;
+        break;
+    default:
+        return;
+    }
+    si.fMask = SIF_ALL;
+    si.nPos = nPos;
+    SetScrollInfo(SB_HORZ, &si, TRUE);
+    Invalidate(TRUE);
+}
+
+// The box is always put where the display mode says the view is, not where it was dropped.
+void CBFViewCtrl::OnVScroll(UINT nSBCode, UINT, CWnd*) {
+    SCROLLINFO si = {};
+    if (!GetScrollInfo(SB_VERT, &si, SIF_ALL)) {
+        Default();
+        return;
+    }
+    switch (nSBCode) {
+    case SB_LINEUP:
+        LineUp();
+        break;
+    case SB_LINEDOWN:
+        LineDown();
+        break;
+    case SB_PAGEUP:
+        PageUp();
+        break;
+    case SB_PAGEDOWN:
+        PageDown();
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        if (si.nTrackPos >= 0 && m_pMode && m_pMode->ScrollToThumb(static_cast<UINT>(si.nTrackPos)))
+            Invalidate(TRUE);
+        break;
+    case SB_TOP:
+        ScrollToTop();
+        break;
+    case SB_BOTTOM:
+        ScrollToBottom();
+        break;
+    default:
+        return;
+    }
+    UpdateScrollPos();
+}
+
+// The moves happen when the posted messages arrive, one line or page each.
+BOOL CBFViewCtrl::OnMouseWheel(UINT, short zDelta, CPoint) {
+    LONGLONG n;
+    WPARAM nBack, nForth;
+    if (m_nWheelScrollLines == WHEEL_PAGESCROLL) {
+        n = zDelta / kWheelDelta;
+        nBack = SB_PAGEUP;
+        nForth = SB_PAGEDOWN;
+    } else {
+        n = static_cast<LONGLONG>(zDelta) * m_nWheelScrollLines / kWheelDelta;
+        nBack = SB_LINEUP;
+        nForth = SB_LINEDOWN;
+    }
+    const WPARAM nCode = n > 0 ? nBack : nForth;
+    // However large the system's setting, a full queue ends the posting.
+    for (LONGLONG i = n > 0 ? n : -n; i > 0; --i)
+        if (!PostMessage(WM_VSCROLL, nCode, 0)) break;
+    return static_cast<BOOL>(Default());
+}
+
+// ---- painting ----
+
+void CBFViewCtrl::OnPaint() {
+    CPaintDC dc(this);
+    COffscreenDC mem(&dc);
+    CRect rc;
+    GetClientRect(rc);
+    mem.FillSolidRect(rc, m_pMode ? m_pMode->GetColor(2) : RGB(255, 255, 255));
+    DrawContents(&mem);
+}
+
+BOOL CBFViewCtrl::OnEraseBkgnd(CDC*) { return TRUE; }
+
+// The font stays selected: the DC is the paint's off-screen one, deleted right after.
+void CBFViewCtrl::DrawContents(CDC* pDC) {
+    if (!pDC) return;
+    SCROLLINFO si = {};
+    const int nFirstColumn = GetScrollInfo(SB_HORZ, &si, SIF_ALL) ? si.nPos : 0;
+    if (m_font.GetSafeHandle()) pDC->SelectObject(&m_font);
+    if (m_pMode) m_pMode->Draw(pDC, nFirstColumn);
+}
+
+void CBFViewCtrl::OnSize(UINT, int, int) {
+    Default();
+    if (!m_pMode) return;
+    UpdateModeMetrics();
+    m_pMode->LoadLines(nullptr, m_pMode->m_nTopLine, m_pMode->m_nVisibleLines);
+}
+
+void CBFViewCtrl::OnSizing(UINT, LPRECT) { Default(); }
+
+void CBFViewCtrl::OnTimer(UINT_PTR) { Default(); }
+
+// ---- mouse and keys ----
+
+void CBFViewCtrl::OnLButtonDown(UINT, CPoint point) {
+    SetFocus();
+    if (m_pMode) {
+        SetCapture();
+        m_bSelecting = TRUE;
+        m_pMode->BeginSelection(point);
+    }
+    Default();
+}
+
+void CBFViewCtrl::OnMouseMove(UINT, CPoint point) {
+    if (m_bSelecting && m_pMode) {
+        m_pMode->ExtendSelection(point);
+        Invalidate(TRUE);
+    }
+    Default();
+}
+
+void CBFViewCtrl::OnLButtonUp(UINT, CPoint point) {
+    ::ReleaseCapture();
+    if (m_bSelecting) {
+        if (m_pMode) m_pMode->EndSelection(point);
+        Invalidate(TRUE);
+    }
+    m_bSelecting = FALSE;
+    Default();
+}
+
+void CBFViewCtrl::OnLButtonDblClk(UINT, CPoint) { Default(); }
+
+BOOL CBFViewCtrl::OnSetCursor(CWnd*, UINT nHitTest, UINT) {
+    if (nHitTest == HTCLIENT) {
+        ::SetCursor(::LoadCursor(nullptr, IDC_IBEAM));
+        return TRUE;
+    }
+    return static_cast<BOOL>(Default());
+}
+
+UINT CBFViewCtrl::OnGetDlgCode() { return DLGC_WANTARROWS; }
+
+// Navigation acts alike with or without Ctrl or Shift; Shift alone does nothing.
+void CBFViewCtrl::OnKeyDown(UINT nChar, UINT, UINT) {
+    switch (nChar) {
+    case VK_DOWN:
+        LineDown();
+        break;
+    case VK_UP:
+        LineUp();
+        break;
+    case VK_NEXT:
+        PageDown();
+        break;
+    case VK_PRIOR:
+        PageUp();
+        break;
+    case VK_HOME:
+        ScrollToTop();
+        break;
+    case VK_END:
+        ScrollToBottom();
+        break;
+    case VK_SHIFT:
+        return;
+    default:
+        break;
+    }
+    if (::GetKeyState(VK_CONTROL) < 0) {
+        if (nChar == VK_INSERT || nChar == 'C') {
+            CopySelection();
+            return;
+        }
+        if (nChar == 'A') SetSelection(0, 0, 0xFFFFFFFF, -1);
+    }
+    Default();
+}
+
+BOOL CBFViewCtrl::SetSelection(DWORD dwStartLow, LONG lStartHigh, DWORD dwEndLow, LONG lEndHigh) {
+    if (!m_pMode) return FALSE;
+    const LONGLONG nStart = static_cast<LONGLONG>((static_cast<ULONGLONG>(static_cast<DWORD>(lStartHigh)) << 32) | dwStartLow);
+    const LONGLONG nEnd = static_cast<LONGLONG>((static_cast<ULONGLONG>(static_cast<DWORD>(lEndHigh)) << 32) | dwEndLow);
+    const BOOL bOk = m_pMode->SetSelection(nStart, nEnd);
+    Invalidate(TRUE);
+    return bOk;
+}
+
+// ---- dropped files ----
+
+void CBFViewCtrl::OnDropFiles(HDROP hDrop) {
+    ScopedDrop drop(hDrop);
+    const UINT nLength = ::DragQueryFileA(hDrop, 0, nullptr, 0);
+    if (nLength == 0) return;  // nothing dropped, or not a drop block
+    std::vector<char> name(nLength + 2, '\0');
+    if (::DragQueryFileA(hDrop, 0, name.data(), nLength + 2) == 0) return;
+    drop.Reset();
+    m_strFilePath = name.data();
+    OpenFile(m_strFilePath, 0, TRUE);
+}
+
+// ---- clipboard ----
+
+namespace {
+
+// The text is made before the clipboard is touched, so a failed allocation leaves the
+// user's clipboard as it was.
+BOOL PutOnClipboard(HWND hOwner, UINT nFormat, ScopedGlobal& hText) {
+    ScopedClipboard clipboard(hOwner);
+    if (!clipboard.IsOpen() || !::EmptyClipboard()) return FALSE;
+    if (!::SetClipboardData(nFormat, hText.Get())) return FALSE;
+    hText.Release();  // the clipboard owns it now
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL CBFViewCtrl::CopyToClipboard(const char* pData, int nCount) {
+    if (!pData || nCount <= 0) return FALSE;
+    CWaitCursor wait;
+    const SIZE_T nBytes = static_cast<SIZE_T>(nCount) + 1;
+    ScopedGlobal hText(::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, nBytes));
+    if (!hText) return FALSE;
+    {
+        ScopedGlobalLock lock(hText.Get());
+        char* pText = static_cast<char*>(lock.Get());
+        if (!pText) return FALSE;
+        int i = 0;
+        for (; i < nCount && pData[i] != '\0'; ++i) pText[i] = pData[i];
+        std::memset(pText + i, 0, nBytes - static_cast<SIZE_T>(i));
+    }
+    return PutOnClipboard(m_hWnd, CF_TEXT, hText);
+}
+
+BOOL CBFViewCtrl::CopyToClipboardUnicode(const char* pData, int nCount) {
+    if (!pData || nCount < 2) return FALSE;
+    const int nUnits = nCount / 2;  // a last odd byte is half a unit
+    auto unitAt = [pData](int i) {
+        WCHAR w;
+        std::memcpy(&w, pData + 2 * i, sizeof(w));  // the bytes need not be aligned
+        return w;
+    };
+    const int nFirst = unitAt(0) == 0xFEFF ? 1 : 0;
+    CWaitCursor wait;
+    const SIZE_T nBytes = (static_cast<SIZE_T>(nUnits - nFirst) + 1) * sizeof(WCHAR);
+    ScopedGlobal hText(::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, nBytes));
+    if (!hText) return FALSE;
+    {
+        ScopedGlobalLock lock(hText.Get());
+        WCHAR* pText = static_cast<WCHAR*>(lock.Get());
+        if (!pText) return FALSE;
+        std::memset(pText, 0, nBytes);
+        for (int i = nFirst; i < nUnits; ++i) {
+            const WCHAR w = unitAt(i);
+            if (w == 0) break;
+            pText[i - nFirst] = w;
+        }
+    }
+    return PutOnClipboard(m_hWnd, CF_UNICODETEXT, hText);
+}
+
+// ---- copy command ----
+
+BOOL CBFViewCtrl::CopySelection() {
+    if (!m_pMode) return FALSE;
+    if (m_pMode->m_nSelEnd - m_pMode->m_nSelStart == 0) return TRUE;
+
+    BOOL bResult = TRUE;
+    const BYTE* pData = nullptr;
+    const int nCount = m_pMode->ReadSelection(&pData);
+    if (nCount == -1) {
+        if (AfxMessageBox(m_strTooBigPrompt, MB_YESNO) != IDYES) {
+            bResult = FALSE;
+        } else {
+            CFileDialog dlg(FALSE, "txt", "Unknown.txt", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+            if (dlg.DoModal() == IDOK) SaveSelectionAs(dlg.GetPathName());
+        }
+    } else if (nCount > 0 && pData) {
+        const char* pText = reinterpret_cast<const char*>(pData);
+        if (m_nDisplayType == DISPLAY_UNICODE)
+            CopyToClipboardUnicode(pText, nCount);
+        else
+            CopyToClipboard(pText, nCount);
+    }
+    if (m_pMode) {
+        delete[] m_pMode->m_pSelText;
+        m_pMode->m_pSelText = nullptr;
+    }
+    return bResult;
+}
+
+// The target would be truncated before the source is read: refused, with a word to the user.
+BOOL CBFViewCtrl::SaveSelectionAs(const CString& strTarget) {
+    if (!m_pMode) return FALSE;
+    if (CFileRange::IsSameFile(strTarget, m_file.GetPath())) {
+        AfxMessageBox("The selection cannot be saved over the file that is shown.", MB_OK);
+        return FALSE;
+    }
+    return m_pMode->SaveSelection(strTarget);
+}

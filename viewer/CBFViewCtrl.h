@@ -1,14 +1,122 @@
 #pragma once
-// The viewer control: the window that shows a file through a display mode and carries its
-// scroll bars. For now only the window part that the display modes use.
+// The viewer control: a child window of class "CBFViewCtrl" that shows one file of any size
+// through a sliding mapped window. A display mode, made for the kind of content found, turns
+// the bytes into lines, scrolls and maps points to places in the file; the control owns the
+// font, paints off-screen, turns scroll bars, wheel, mouse and keys into the mode's moves and
+// copies the selection.
+//
+// The window is made by CreateEx with the class name below, or attached by SubclassWindow to
+// a window of that class made elsewhere (a dialog's control). The object must exist before
+// any window of the class is made: its constructor registers the class.
 
 #include <windows.h>
 
+#include "fileaccess/CFileWindow.h"
+#include "framework/CString.h"
 #include "framework/CWnd.h"
+#include "viewer/CViewFont.h"
+
+class CDC;
+class CViewMode;
+
+#define BFVIEWCTRL_CLASSNAME "CBFViewCtrl"
+
+// Display types; 0 as OpenFile's type asks for detection. There is no type 4.
+constexpr short DISPLAY_ASCII = 1;
+constexpr short DISPLAY_UNICODE = 2;     // UTF-16 LE after the bytes FF FE
+constexpr short DISPLAY_UNICODE_BE = 3;  // recognised, cannot be shown
+constexpr short DISPLAY_BINARY = 5;
+
+// WM_NOTIFY code sent to the owner (else the parent) after a file was opened.
+constexpr UINT BFVN_CONTENTCHANGED = 3;
+
+// Selections longer than this go to a file instead of the clipboard.
+constexpr LONGLONG BFV_CLIPBOARD_LIMIT = 10485760;
 
 class CBFViewCtrl : public CWnd {
-    DECLARE_DYNAMIC(CBFViewCtrl)
 public:
-    CBFViewCtrl() = default;
-    ~CBFViewCtrl() override = default;
+    // Throws CResourceException when the window class cannot be registered.
+    CBFViewCtrl();
+    // Destroys the window first if this object is attached to it, so that its last messages
+    // still find the display mode and the file; then deletes the display mode.
+    ~CBFViewCtrl() override;
+
+    // Needs the window (line height and client size come from it): FALSE without one.
+    virtual BOOL OpenFile(const CString& strPath, short nType, BOOL bRedraw);
+    // Does nothing without a window.
+    virtual void ChooseViewFont();
+    virtual void LineDown();
+    virtual void LineUp();
+    virtual void PageDown();
+    virtual void PageUp();
+    virtual void ScrollToTop();
+    virtual void ScrollToBottom();
+
+    // Without a window the size is measured on the screen, which has the same resolution.
+    void SetViewFont(LPCSTR pszFaceName, int nPointSize);
+    // 0xFFFFFFFF leaves a colour unchanged; dropped while no display mode exists. Each
+    // OpenFile makes a new display mode with the default colours.
+    void SetColors(COLORREF crText, COLORREF crBack, COLORREF crSelText, COLORREF crSelBack,
+                   BOOL bRedraw);
+    // File offsets in halves (end not included); an end of all ones is the end of the file.
+    BOOL SetSelection(DWORD dwStartLow, LONG lStartHigh, DWORD dwEndLow, LONG lEndHigh);
+    // The selection to the clipboard, or, beyond the clipboard limit and if the user agrees,
+    // to a file. FALSE without a display mode or when the user declines.
+    BOOL CopySelection();
+    // CF_TEXT: the bytes up to the first zero. Allocates before touching the clipboard, so a
+    // failure leaves the clipboard as it was.
+    BOOL CopyToClipboard(const char* pData, int nCount);
+    // CF_UNICODETEXT from UTF-16 LE bytes: whole units only, up to the first zero unit; a
+    // leading byte-order mark is not text and is left out. Allocates first, as above.
+    BOOL CopyToClipboardUnicode(const char* pData, int nCount);
+
+    CViewFont m_font;
+    int m_nPointSize;
+    int m_nLineHeight;
+    UINT m_nWheelScrollLines;  // WHEEL_PAGESCROLL: a page per notch
+    CString m_strFilePath;
+    short m_nDisplayType;
+    BOOL m_bSelecting;  // a drag is under way and holds the mouse capture
+    CFileWindow m_file;
+    CViewMode* m_pMode;  // owned; NULL when nothing can be shown
+    CString m_strTooBigPrompt;
+
+protected:
+    BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+    void PreSubclassWindow() override;
+
+    BOOL RegisterWindowClass();
+    short DetectDisplayType();
+    BOOL IsBinaryData(const char* pSample, int nLength);
+    CViewMode* CreateDisplayMode(int nType);
+    LRESULT NotifyParent(UINT nCode);
+    void UpdateLineHeight();
+    void UpdateScrollPos();
+    void DrawContents(CDC* pDC);
+    // Rows on screen: the client height over the line height, plus a partly visible one.
+    UINT VisibleLineCount() const;
+    // Gives the display mode the line height and the visible line count.
+    void UpdateModeMetrics();
+    // Saves the selection unless the target is the file shown, which saving would destroy.
+    BOOL SaveSelectionAs(const CString& strTarget);
+
+    int OnCreate(LPCREATESTRUCTA pCreateStruct);
+    void OnDropFiles(HDROP hDrop);
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnSizing(UINT nSide, LPRECT pRect);
+    void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
+    void OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    UINT OnGetDlgCode();
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnTimer(UINT_PTR nIDEvent);
+
+    DECLARE_MESSAGE_MAP()
 };

@@ -1,0 +1,25 @@
+#pragma once
+// A memory DC over the area that a target DC may paint (its clip box). Drawing in the
+// target's coordinates lands in a bitmap of that size, which the destructor copies to the
+// target in one BitBlt, so a repaint never shows half-drawn states.
+//
+// When the memory DC or the bitmap cannot be made, the object draws straight into the target.
+
+#include "framework/CBitmap.h"
+#include "framework/CDC.h"
+#include "framework/CRect.h"
+
+class COffscreenDC : public CDC {
+public:
+    explicit COffscreenDC(CDC* pTargetDC);
+    ~COffscreenDC() override;
+
+    CBitmap m_bitmap;
+    // What the memory DC held before m_bitmap; put back before anything is deleted.
+    HGDIOBJ m_pOldBitmap;
+    CDC* m_pTargetDC;
+    CRect m_rcClip;
+
+private:
+    bool m_bDirect;  // drawing goes to the target's own DC, which is not ours to delete
+};
