@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fileaccess/CFileWindow.h"
-#include "framework/UniqueHandle.h"
+#include "tests/support/SparseFile.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestScrollWindow.h"
 #include "viewer/CBFViewCtrl.h"
@@ -51,27 +51,6 @@ std::string NumberedLines(int nCount, bool bFinalLF = true) {
         if (bFinalLF || i + 1 < nCount) s += '\n';
     }
     return s;
-}
-
-// A file of nSize bytes that holds zeros except for the given blocks; sparse on the Linux
-// file systems that Wine runs on.
-bool WriteSparseFile(const std::string& path, LONGLONG nSize,
-                     const std::vector<std::pair<LONGLONG, std::string>>& blocks) {
-    ScopedHandle h(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!h) return false;
-    LARGE_INTEGER li;
-    li.QuadPart = nSize;
-    if (!::SetFilePointerEx(h.Get(), li, nullptr, FILE_BEGIN) || !::SetEndOfFile(h.Get())) return false;
-    for (const auto& b : blocks) {
-        li.QuadPart = b.first;
-        DWORD dwDone = 0;
-        if (!::SetFilePointerEx(h.Get(), li, nullptr, FILE_BEGIN) ||
-            !::WriteFile(h.Get(), b.second.data(), static_cast<DWORD>(b.second.size()), &dwDone, nullptr) ||
-            dwDone != b.second.size())
-            return false;
-    }
-    return true;
 }
 
 class ViewModeTest : public ::testing::Test {
@@ -134,7 +113,7 @@ TEST_P(ScrollRangeTest, VerticalRangeFollowsFileSizeAndFit) {
     if (c.nSize) {
         // Zeros: ASCII cuts them into 2048-byte lines, far more than fit.
         const std::string path = m_dir.File("big.bin");
-        ASSERT_TRUE(WriteSparseFile(path, c.nSize, {}));
+        ASSERT_TRUE(testpaths::WriteSparseFile(path, c.nSize, {}));
         OpenFile(path);
     } else {
         OpenBytes(c.text);
@@ -385,7 +364,7 @@ TEST_F(ViewModeTest, ThumbAtTheEndShowsTheLastLine) {
     const LONGLONG nSize = 10485761;
     const std::string tail = "next to last\nthe last line";
     const std::string path = m_dir.File("big.bin");
-    ASSERT_TRUE(WriteSparseFile(path, nSize, {{nSize - static_cast<LONGLONG>(tail.size()), tail}}));
+    ASSERT_TRUE(testpaths::WriteSparseFile(path, nSize, {{nSize - static_cast<LONGLONG>(tail.size()), tail}}));
     OpenFile(path);
     ASSERT_TRUE(m_mode->SetScrollRanges());
     ASSERT_EQ(10000u, m_mode->m_nScrollRange);
@@ -413,7 +392,7 @@ TEST_F(ViewModeTest, ThumbInTheUpperHalfAtAnAllocationBoundary) {
 // view; the top of the file is still the file's first line.
 TEST_F(ViewModeTest, ScrollToTopFromALaterViewGoesToTheFileStart) {
     const std::string path = m_dir.File("holes.bin");
-    ASSERT_TRUE(WriteSparseFile(path, 3 * 1024 * 1024, {{0, "first line\nsecond line\n"}}));
+    ASSERT_TRUE(testpaths::WriteSparseFile(path, 3 * 1024 * 1024, {{0, "first line\nsecond line\n"}}));
     OpenFile(path);
     ASSERT_TRUE(m_mode->SetScrollRanges());
     ASSERT_TRUE(m_mode->ScrollToThumb(300));
