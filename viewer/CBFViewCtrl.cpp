@@ -7,8 +7,11 @@
 #include <new>
 #include <vector>
 
+#include "fileaccess/CFileRange.h"
+#include "framework/AfxMessageBox.h"
 #include "framework/AfxRegisterClass.h"
 #include "framework/CClientDC.h"
+#include "framework/CFileDialog.h"
 #include "framework/CPaintDC.h"
 #include "framework/CRect.h"
 #include "framework/CResourceException.h"
@@ -490,6 +493,10 @@ void CBFViewCtrl::OnKeyDown(UINT nChar, UINT, UINT) {
         break;
     }
     if (::GetKeyState(VK_CONTROL) < 0) {
+        if (nChar == VK_INSERT || nChar == 'C') {
+            CopySelection();
+            return;
+        }
         if (nChar == 'A') SetSelection(0, 0, 0xFFFFFFFF, -1);
     }
     Default();
@@ -575,4 +582,44 @@ BOOL CBFViewCtrl::CopyToClipboardUnicode(const char* pData, int nCount) {
         }
     }
     return PutOnClipboard(m_hWnd, CF_UNICODETEXT, hText);
+}
+
+// ---- copy command ----
+
+BOOL CBFViewCtrl::CopySelection() {
+    if (!m_pMode) return FALSE;
+    if (m_pMode->m_nSelEnd - m_pMode->m_nSelStart == 0) return TRUE;
+
+    BOOL bResult = TRUE;
+    const BYTE* pData = nullptr;
+    const int nCount = m_pMode->ReadSelection(&pData);
+    if (nCount == -1) {
+        if (AfxMessageBox(m_strTooBigPrompt, MB_YESNO) != IDYES) {
+            bResult = FALSE;
+        } else {
+            CFileDialog dlg(FALSE, "txt", "Unknown.txt", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+            if (dlg.DoModal() == IDOK) SaveSelectionAs(dlg.GetPathName());
+        }
+    } else if (nCount > 0 && pData) {
+        const char* pText = reinterpret_cast<const char*>(pData);
+        if (m_nDisplayType == DISPLAY_UNICODE)
+            CopyToClipboardUnicode(pText, nCount);
+        else
+            CopyToClipboard(pText, nCount);
+    }
+    if (m_pMode) {
+        delete[] m_pMode->m_pSelText;
+        m_pMode->m_pSelText = nullptr;
+    }
+    return bResult;
+}
+
+// The target would be truncated before the source is read: refused, with a word to the user.
+BOOL CBFViewCtrl::SaveSelectionAs(const CString& strTarget) {
+    if (!m_pMode) return FALSE;
+    if (CFileRange::IsSameFile(strTarget, m_file.GetPath())) {
+        AfxMessageBox("The selection cannot be saved over the file that is shown.", MB_OK);
+        return FALSE;
+    }
+    return m_pMode->SaveSelection(strTarget);
 }

@@ -60,6 +60,9 @@ public:
                    BOOL bRedraw);
     // File offsets in halves (end not included); an end of all ones is the end of the file.
     BOOL SetSelection(DWORD dwStartLow, LONG lStartHigh, DWORD dwEndLow, LONG lEndHigh);
+    // The selection to the clipboard, or, beyond the clipboard limit and if the user agrees,
+    // to a file. FALSE without a display mode or when the user declines.
+    BOOL CopySelection();
     // CF_TEXT: the bytes up to the first zero. Allocates before touching the clipboard, so a
     // failure leaves the clipboard as it was.
     BOOL CopyToClipboard(const char* pData, int nCount);
@@ -94,6 +97,8 @@ protected:
     UINT VisibleLineCount() const;
     // Gives the display mode the line height and the visible line count.
     void UpdateModeMetrics();
+    // Saves the selection unless the target is the file shown, which saving would destroy.
+    BOOL SaveSelectionAs(const CString& strTarget);
 
     int OnCreate(LPCREATESTRUCTA pCreateStruct);
     void OnDropFiles(HDROP hDrop);

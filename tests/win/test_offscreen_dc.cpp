@@ -5,11 +5,12 @@
 #include <windows.h>
 
 #include "framework/CDC.h"
+#include "tests/support/ResourceCounts.h"
 #include "viewer/COffscreenDC.h"
 
 namespace {
 
-DWORD GdiObjects() { return ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS); }
+DWORD GdiObjects() { return ResourceCounts::Take().dwGdiObjects; }
 
 // A 100 x 100 memory DC painted white, standing in for a window's paint DC.
 class Target {

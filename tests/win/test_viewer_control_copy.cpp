@@ -1,10 +1,14 @@
-// Copying the viewer's selection: the clipboard steps for 8-bit and UTF-16 text, and the
-// copy command driven by the keys.
+// Copying the viewer's selection: the clipboard steps for 8-bit and UTF-16 text, the copy
+// command driven by the keys, and selections too big for the clipboard saved to a file.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
+#include <vector>
 
+#include "plugin/CPluginApp.h"
+#include "tests/support/FileDialogDriver.h"
+#include "tests/support/MessageBoxWatcher.h"
 #include "tests/support/ViewerFixture.h"
 #include "viewer/modes/CViewMode.h"
 
@@ -92,4 +96,240 @@ TEST_F(ViewerCopyTest, FailedAllocationLeavesTheClipboardAsItWas) {
     ExpectClipboardUntouched();
     EXPECT_FALSE(m_ctrl.CopyToClipboardUnicode(reinterpret_cast<const char*>(L"abc"), INT_MAX));
     ExpectClipboardUntouched();
+}
+
+// ---- the copy command ----
+
+namespace {
+
+// Selection text of a file: what Ctrl+A then Ctrl+C (or Ctrl+Insert) leaves on the clipboard.
+void SelectAllAndCopy(CBFViewCtrl& ctrl, UINT nCopyKey) {
+    HeldKeys keys({VK_CONTROL});
+    ctrl.SendMessage(WM_KEYDOWN, 'A', 1);
+    ctrl.SendMessage(WM_KEYDOWN, nCopyKey, 1);
+}
+
+// Letters and line ends, no zero byte: every byte of a copy shows on the clipboard.
+std::string Pattern(size_t n) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) s[i] = (i % 64 == 63) ? '\n' : static_cast<char>('a' + i % 26);
+    return s;
+}
+
+}  // namespace
+
+TEST_F(ViewerCopyTest, SelectAllThenCopyGivesTheFileUpToItsFirstZero) {
+    struct {
+        const char* name;
+        std::string bytes;
+        UINT nKey;
+        std::string text;
+    } cases[] = {
+        {"ascii_ctrl_c", "hello\r\nworld\n", 'C', "hello\r\nworld\n"},
+        {"ascii_ctrl_insert", "one\ntwo", VK_INSERT, "one\ntwo"},
+        {"zero_byte", std::string("ab\0cd\n", 6), 'C', "ab"},
+        {"binary", std::string("\x01\x02\x03z\x04\0\x05", 7), 'C', "\x01\x02\x03z\x04"},
+        {"high_bytes", "\xE9t\xE9\n", VK_INSERT, "\xE9t\xE9\n"},
+    };
+    int nFile = 0;
+    for (const auto& c : cases) {
+        PutClipboardText("before");
+        const std::string name = "c" + std::to_string(nFile++) + ".dat";
+        ASSERT_TRUE(OpenBytes(c.bytes, 0, name.c_str())) << c.name;
+        SelectAllAndCopy(m_ctrl, c.nKey);
+        EXPECT_EQ(ClipboardText(), std::make_pair(true, c.text)) << c.name;
+        EXPECT_EQ(m_ctrl.m_pMode->m_pSelText, nullptr) << c.name;
+        // The selection stays.
+        EXPECT_EQ(m_ctrl.m_pMode->m_nSelEnd, static_cast<LONGLONG>(c.bytes.size()) + 1) << c.name;
+    }
+}
+
+TEST_F(ViewerCopyTest, UnicodeFileIsCopiedAsUnicodeText) {
+    ASSERT_TRUE(OpenBytes(std::string("\xFF\xFEh\0\xE9\0\r\0\n\0\x3A\x04", 12)));
+    ASSERT_EQ(m_ctrl.m_nDisplayType, DISPLAY_UNICODE);
+    SelectAllAndCopy(m_ctrl, 'C');
+    EXPECT_EQ(ClipboardUnicodeText(), std::make_pair(true, std::wstring(L"h\xE9\r\n\x043A")));
+
+    // A part of it, from the first character on.
+    m_ctrl.SetSelection(2, 0, 6, 0);
+    EXPECT_TRUE(m_ctrl.CopySelection());
+    EXPECT_EQ(ClipboardUnicodeText(), std::make_pair(true, std::wstring(L"h\xE9")));
+}
+
+TEST_F(ViewerCopyTest, NothingToCopyLeavesTheClipboard) {
+    EXPECT_FALSE(m_ctrl.CopySelection()) << "no display mode";
+    {
+        HeldKeys keys({VK_CONTROL});
+        m_ctrl.SendMessage(WM_KEYDOWN, 'C', 1);
+    }
+    ExpectClipboardUntouched();
+    ASSERT_TRUE(OpenBytes("text\n"));
+    EXPECT_TRUE(m_ctrl.CopySelection()) << "no selection";
+    ExpectClipboardUntouched();
+    // C alone copies nothing.
+    m_ctrl.SetSelection(0, 0, 0xFFFFFFFF, -1);
+    m_ctrl.SendMessage(WM_KEYDOWN, 'C', 1);
+    ExpectClipboardUntouched();
+}
+
+TEST_F(ViewerCopyTest, SelectionInTheViewIsCopiedFromIt) {
+    ASSERT_TRUE(OpenBytes("0123456789\n"));
+    m_ctrl.SetSelection(3, 0, 7, 0);
+    const BYTE* p = nullptr;
+    EXPECT_EQ(m_ctrl.m_pMode->ReadSelection(&p), 4);
+    EXPECT_EQ(p, m_ctrl.m_file.m_pView + 3) << "no copy is made";
+    EXPECT_EQ(m_ctrl.m_pMode->m_pSelText, nullptr);
+    EXPECT_TRUE(m_ctrl.CopySelection());
+    EXPECT_EQ(ClipboardText(), std::make_pair(true, std::string("3456")));
+}
+
+// ---- selections beyond the clipboard limit ----
+
+namespace {
+
+class ViewerBigCopyTest : public ViewerCopyTest {
+protected:
+    void SetUp() override {
+        ViewerCopyTest::SetUp();
+        m_pszSavedName = theApp.m_pszAppName;
+        theApp.m_pszAppName = "VORTANE";  // the plug-in's title, as its start-up sets it
+        m_bytes = Pattern(static_cast<size_t>(BFV_CLIPBOARD_LIMIT) + 4096);
+        ASSERT_TRUE(OpenBytes(m_bytes, 0, "big.txt"));
+        ASSERT_LT(static_cast<LONGLONG>(m_ctrl.m_file.m_dwViewLength), BFV_CLIPBOARD_LIMIT);
+    }
+    void TearDown() override { theApp.m_pszAppName = m_pszSavedName; }
+
+    // Copies the first nCount bytes with the question answered and the Save As dialog driven.
+    BOOL CopyFirst(LONGLONG nCount, int nAnswer, FileDialogDriver::Action action,
+                   const std::string& typed = {}) {
+        m_ctrl.SetSelection(0, 0, static_cast<DWORD>(nCount), 0);
+        MessageBoxWatcher boxes(nAnswer);
+        BOOL bResult;
+        if (nAnswer == IDYES) {
+            FileDialogDriver driver(action, typed, IDYES);
+            bResult = m_ctrl.CopySelection();
+            m_driverError = driver.Finish();
+            m_proposed = driver.ProposedName();
+        } else {
+            bResult = m_ctrl.CopySelection();
+        }
+        for (const auto& b : boxes.Boxes())
+            if (b.caption == "VORTANE") m_boxes.push_back(b.text);
+        return bResult;
+    }
+
+    std::string m_bytes;
+    const char* m_pszSavedName = nullptr;
+    std::vector<std::string> m_boxes;
+    std::string m_driverError;
+    std::string m_proposed;
+};
+
+const char kTooBig[] = "Selected text is to big for the clipboard!\rDo you want to save it to a file instead ?";
+const char kSameFile[] = "The selection cannot be saved over the file that is shown.";
+
+}  // namespace
+
+TEST_F(ViewerBigCopyTest, TenMebibytesOutsideTheViewAreReadAndCopied) {
+    EXPECT_TRUE(CopyFirst(BFV_CLIPBOARD_LIMIT, IDNO, FileDialogDriver::Action::Cancel));
+    EXPECT_TRUE(m_boxes.empty());
+    const auto clip = ClipboardText();
+    ASSERT_TRUE(clip.first);
+    EXPECT_EQ(clip.second.size(), static_cast<size_t>(BFV_CLIPBOARD_LIMIT));
+    EXPECT_TRUE(clip.second == m_bytes.substr(0, static_cast<size_t>(BFV_CLIPBOARD_LIMIT)));
+    EXPECT_EQ(m_ctrl.m_pMode->m_pSelText, nullptr) << "the buffer goes with the command";
+}
+
+TEST_F(ViewerBigCopyTest, OneByteMoreAsksAndNoKeepsEverything) {
+    EXPECT_FALSE(CopyFirst(BFV_CLIPBOARD_LIMIT + 1, IDNO, FileDialogDriver::Action::Cancel));
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], kTooBig);
+    ExpectClipboardUntouched();
+    EXPECT_EQ(m_ctrl.m_pMode->m_nSelEnd, BFV_CLIPBOARD_LIMIT + 2);
+}
+
+TEST_F(ViewerBigCopyTest, YesSavesTheSelectionToTheChosenFile) {
+    const std::string target = m_dir.File("saved");  // the dialog adds ".txt"
+    EXPECT_TRUE(CopyFirst(BFV_CLIPBOARD_LIMIT + 1, IDYES, FileDialogDriver::Action::Save, target));
+    EXPECT_EQ(m_driverError, "");
+    EXPECT_EQ(m_proposed, "Unknown.txt");
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], kTooBig);
+    bool bOk = false;
+    const std::string saved = testpaths::ReadFileBytes(target + ".txt", &bOk);
+    ASSERT_TRUE(bOk);
+    EXPECT_EQ(saved.size(), static_cast<size_t>(BFV_CLIPBOARD_LIMIT) + 1);
+    EXPECT_TRUE(saved == m_bytes.substr(0, saved.size()));
+    ExpectClipboardUntouched();
+}
+
+TEST_F(ViewerBigCopyTest, CancelledSaveAsSavesNothing) {
+    EXPECT_TRUE(CopyFirst(BFV_CLIPBOARD_LIMIT + 1, IDYES, FileDialogDriver::Action::Cancel));
+    EXPECT_EQ(m_driverError, "");
+    EXPECT_EQ(m_boxes.size(), 1u);
+    EXPECT_FALSE(testpaths::FileExists(m_dir.File("Unknown.txt")));
+    ExpectClipboardUntouched();
+}
+
+TEST_F(ViewerBigCopyTest, SavingOverTheShownFileIsRefusedUnderAnyName) {
+    char szShort[MAX_PATH] = {};
+    ASSERT_GT(::GetShortPathNameA(Path("big.txt").c_str(), szShort, MAX_PATH), 0u);
+    ASSERT_NE(std::string(szShort), Path("big.txt")) << "the file has a short name of its own";
+    for (const std::string& name : {Path("big.txt"), std::string(szShort)}) {
+        m_boxes.clear();
+        EXPECT_TRUE(CopyFirst(BFV_CLIPBOARD_LIMIT + 1, IDYES, FileDialogDriver::Action::Save, name)) << name;
+        EXPECT_EQ(m_driverError, "") << name;
+        ASSERT_EQ(m_boxes.size(), 2u) << name;
+        EXPECT_EQ(m_boxes[0], kTooBig);
+        EXPECT_EQ(m_boxes[1], kSameFile);
+        bool bOk = false;
+        EXPECT_TRUE(testpaths::ReadFileBytes(Path("big.txt"), &bOk) == m_bytes) << name;
+        EXPECT_TRUE(bOk);
+        // The file is still shown.
+        ASSERT_NE(m_ctrl.m_pMode, nullptr);
+        EXPECT_EQ(RowText(m_ctrl.m_pMode->m_nTopLine), m_bytes.substr(0, 63));
+    }
+}
+
+TEST_F(ViewerCopyTest, SelectionReachingOutsideTheViewIsReadFromTheFile) {
+    const std::string bytes = Pattern(1 << 20);
+    ASSERT_TRUE(OpenBytes(bytes, 0, "mib.txt"));
+    m_ctrl.ScrollToBottom();
+    const CFileWindow& file = m_ctrl.m_file;
+    ASSERT_GT(file.m_nViewStart, 0) << "the view has left the start of the file";
+    struct {
+        const char* name;
+        LONGLONG nFirst, nEnd;
+    } cases[] = {
+        {"from_the_first_byte", 0, 100},
+        {"into_the_view", file.m_nViewStart - 10, file.m_nViewStart + 10},
+        {"the_whole_file", 0, static_cast<LONGLONG>(bytes.size())},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(m_ctrl.SetSelection(static_cast<DWORD>(c.nFirst), 0, static_cast<DWORD>(c.nEnd), 0));
+        const BYTE* p = nullptr;
+        const int n = m_ctrl.m_pMode->ReadSelection(&p);
+        ASSERT_EQ(n, c.nEnd - c.nFirst) << c.name;
+        EXPECT_EQ(p, m_ctrl.m_pMode->m_pSelText) << c.name;
+        EXPECT_TRUE(std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(n)) ==
+                    bytes.substr(static_cast<size_t>(c.nFirst), static_cast<size_t>(n)))
+            << c.name;
+        EXPECT_TRUE(m_ctrl.CopySelection());
+        EXPECT_EQ(m_ctrl.m_pMode->m_pSelText, nullptr);
+        const auto clip = ClipboardText();
+        EXPECT_TRUE(clip.first && clip.second == bytes.substr(static_cast<size_t>(c.nFirst), static_cast<size_t>(n)))
+            << c.name;
+    }
+}
+
+TEST_F(ViewerCopyTest, ASelectionThatCannotBeReadCopiesNothing) {
+    const std::string bytes = Pattern(1 << 20);
+    ASSERT_TRUE(OpenBytes(bytes, 0, "gone.txt"));
+    m_ctrl.ScrollToBottom();
+    ASSERT_TRUE(m_ctrl.SetSelection(0, 0, 100, 0));
+    // The selection is read by the path; a path that no longer names the file reads nothing.
+    m_ctrl.m_file.m_strPath = Path("elsewhere.txt").c_str();
+    EXPECT_TRUE(m_ctrl.CopySelection());
+    ExpectClipboardUntouched();
+    EXPECT_EQ(m_ctrl.m_pMode->m_pSelText, nullptr);
 }

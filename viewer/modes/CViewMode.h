@@ -29,6 +29,9 @@ enum : WORD {
 };
 
 constexpr UINT MAX_LINES = 400;
+// The most selected bytes read into memory; longer selections are only copied file to file.
+constexpr LONGLONG SELECTION_READ_LIMIT = 10485760;
+constexpr DWORD SELECTION_CHUNK_KIB = 64;
 // A line search that needs bytes beyond the view answers this address.
 #define LINE_BEYOND_VIEW (reinterpret_cast<const BYTE*>(static_cast<UINT_PTR>(0xFFFFFFFF)))
 
@@ -73,6 +76,17 @@ public:
     void ResetLines();
     LONGLONG DataToPos(const BYTE* p) const;
     const BYTE* PosToData(LONGLONG n) const;
+
+    // Selection export. ReadSelection answers the byte count with *ppData at the bytes: in the
+    // view itself (valid until it moves), else in m_pSelText read from the file; 0 when there
+    // is nothing or it cannot be read; -1 beyond SELECTION_READ_LIMIT (*ppData untouched).
+    int ReadSelection(const BYTE** ppData);
+    // Copies the selected range file to file, whatever its size.
+    BOOL SaveSelection(LPCSTR pszTarget);
+    static BOOL ReadFileRange(BYTE* pBuffer, LPCSTR pszPath, DWORD dwChunkKiB, LONGLONG nFirst,
+                              LONGLONG nCount);
+    static BOOL CopyFileRange(LPCSTR pszTarget, LPCSTR pszSource, DWORD dwChunkKiB,
+                              LONGLONG nFirst, LONGLONG nCount);
 
     // Line table helpers.
     BOOL ShiftRowsDown(UINT n);

@@ -1,0 +1,56 @@
+#include <new>
+
+#include "fileaccess/CFileRange.h"
+#include "fileaccess/CFileWindow.h"
+#include "viewer/modes/CViewMode.h"
+
+namespace {
+
+// The selected range as file offset and byte count; false when there is nothing to copy.
+bool SelectedRange(const CViewMode& mode, LONGLONG* pnFirst, LONGLONG* pnCount) {
+    if (!mode.HasSelection() || mode.m_nSelEnd <= mode.m_nSelStart || mode.m_nSelStart < 1)
+        return false;
+    *pnFirst = mode.m_nSelStart - 1;
+    *pnCount = mode.m_nSelEnd - mode.m_nSelStart;
+    return true;
+}
+
+}  // namespace
+
+int CViewMode::ReadSelection(const BYTE** ppData) {
+    LONGLONG nFirst = 0, nCount = 0;
+    if (!ppData || !m_pFile || !SelectedRange(*this, &nFirst, &nCount)) return 0;
+
+    const CFileWindow& file = *m_pFile;
+    if (file.m_pView && nFirst >= file.m_nViewStart &&
+        nFirst + nCount <= file.m_nViewStart + static_cast<LONGLONG>(file.m_dwViewLength)) {
+        *ppData = file.m_pView + (nFirst - file.m_nViewStart);
+        return static_cast<int>(nCount);
+    }
+    if (nCount > SELECTION_READ_LIMIT) return -1;
+
+    delete[] m_pSelText;
+    m_pSelText = new (std::nothrow) BYTE[static_cast<size_t>(nCount)];
+    if (!m_pSelText) return 0;
+    if (!ReadFileRange(m_pSelText, file.GetPath(), SELECTION_CHUNK_KIB, nFirst, nCount)) return 0;
+    *ppData = m_pSelText;
+    return static_cast<int>(nCount);
+}
+
+BOOL CViewMode::SaveSelection(LPCSTR pszTarget) {
+    delete[] m_pSelText;
+    m_pSelText = nullptr;
+    LONGLONG nFirst = 0, nCount = 0;
+    if (!pszTarget || !m_pFile || !SelectedRange(*this, &nFirst, &nCount)) return FALSE;
+    return CopyFileRange(pszTarget, m_pFile->GetPath(), SELECTION_CHUNK_KIB, nFirst, nCount);
+}
+
+BOOL CViewMode::ReadFileRange(BYTE* pBuffer, LPCSTR pszPath, DWORD dwChunkKiB, LONGLONG nFirst,
+                              LONGLONG nCount) {
+    return CFileRange::Read(pBuffer, pszPath, dwChunkKiB, nFirst, nCount);
+}
+
+BOOL CViewMode::CopyFileRange(LPCSTR pszTarget, LPCSTR pszSource, DWORD dwChunkKiB,
+                              LONGLONG nFirst, LONGLONG nCount) {
+    return CFileRange::Copy(pszTarget, pszSource, dwChunkKiB, nFirst, nCount);
+}
