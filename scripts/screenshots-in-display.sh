@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The part of screenshots.sh that needs the X display.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+wineserver -k >/dev/null 2>&1 || true
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+bash "$ROOT/scripts/wineprefix.sh"
+bash "$ROOT/scripts/build.sh" vortview vortane >/dev/null
+
+work="$BUILD/screenshots"
+rm -rf "$work"
+mkdir -p "$work" "$ROOT/docs"
+python3 - "$work" "$BUILD/cross/vortane.dll" <<'PY'
+import sys
+work, dll = sys.argv[1], sys.argv[2]
+lines = ["IPS patch notes, release 1.2", ""]
+for i in range(1, 40):
+    lines.append("%04d  record at offset 0x%06X, %5d bytes%s" % (i, i * 0x1234, i * 37,
+                 "  (run-length)" if i % 5 == 0 else ""))
+open(work + "/notes.txt", "wb").write(("\r\n".join(lines) + "\r\n").encode("ascii"))
+fr = ["Notes de version en fran\u00e7ais", "",
+      "Le c\u0153ur d\u00e9\u00e7u mais l'\u00e2me plut\u00f4t na\u00efve, Lou\u00ffs r\u00eava de crapa\u00fcter",
+      "en cano\u00eb au del\u00e0 des \u00eeles, pr\u00e8s du m\u00e4lstr\u00f6m o\u00f9 br\u00fblent les nov\u00e6.", "",
+      "\u00c0 l'\u00e9t\u00e9, o\u00f9 est la f\u00eate ? \u00c9l\u00e8ve, \u00e7a suffit !",
+      "Fran\u00e7oise a d\u00e9j\u00e0 appliqu\u00e9 le correctif \u00ab\u00a0traduction\u00a0\u00bb \u00e0 la ROM.",
+      "Ce fichier est en UTF-16 (petit-boutiste), avec sa signature FF FE."]
+open(work + "/francais.txt", "wb").write(b"\xff\xfe" + ("\r\n".join(fr) + "\r\n").encode("utf-16-le"))
+open(work + "/vortane-head.bin", "wb").write(open(dll, "rb").read()[:16384])
+PY
+
+# Shows one file, waits for its window to be painted and takes that window alone.
+shoot() {
+    local file="$1" png="$2"
+    shift 2
+    local title
+    title="$(basename "$file") - vortview"
+    wine "$BUILD/cross/viewerapp/vortview.exe" --size 760 440 --exit-after 30000 "$@" \
+        -- "$(winepath -w "$file")" &
+    local pid=$! id=""
+    for _ in $(seq 1 100); do
+        id="$(xwininfo -name "$title" 2>/dev/null | sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p' || true)"
+        [ -n "$id" ] && break
+        sleep 0.2
+    done
+    if [ -z "$id" ]; then
+        echo "screenshots: no window \"$title\"" >&2
+        kill "$pid" 2>/dev/null || true
+        return 1
+    fi
+    sleep 1.5
+    xwd -silent -id "$id" > "$work/shot.xwd"
+    /usr/bin/convert "xwd:$work/shot.xwd" "$ROOT/docs/$png"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    echo "docs/$png"
+}
+
+shoot "$work/notes.txt" viewer-ascii.png --select 150 420
+shoot "$work/francais.txt" viewer-unicode.png
+shoot "$work/vortane-head.bin" viewer-binary.png

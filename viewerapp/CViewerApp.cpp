@@ -1,0 +1,75 @@
+#include "viewerapp/CViewerApp.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "viewerapp/CViewerFrame.h"
+
+BEGIN_MESSAGE_MAP(CViewerApp, CWinApp)
+END_MESSAGE_MAP()
+
+CViewerApp::CViewerApp() : CWinApp("vortview") {}
+
+CViewerApp::~CViewerApp() = default;
+
+BOOL CViewerApp::InitInstance() {
+    std::string strError;
+    if (!ViewerOptions::Parse(__argc, __argv, &m_options, &strError)) {
+        Report(strError + "\n" + ViewerOptions::Usage());
+        m_nExitCode = EXIT_USAGE;
+        return FALSE;
+    }
+    if (m_options.bHelp) {
+        Report(ViewerOptions::Usage(), false);
+        return FALSE;
+    }
+
+    m_pFrame = std::make_unique<CViewerFrame>();
+    if (!m_pFrame->CreateFrame(m_options.nWidth, m_options.nHeight)) {
+        Report("the viewer window cannot be created");
+        m_nExitCode = EXIT_FAILED;
+        return FALSE;
+    }
+    if (!m_options.strFile.empty()) {
+        if (!m_pFrame->ShowFile(m_options.strFile)) {
+            Report("\"" + m_options.strFile + "\" cannot be shown");
+            m_nExitCode = EXIT_NOT_SHOWN;
+        } else if (m_options.bSelect && !m_pFrame->Select(m_options.nSelStart, m_options.nSelEnd)) {
+            Report("the selection lies outside \"" + m_options.strFile + "\"");
+            m_nExitCode = EXIT_NOT_SHOWN;
+        }
+    }
+    if (m_options.nExitAfterMs >= 0) m_pFrame->CloseAfter(m_options.nExitAfterMs);
+    return TRUE;
+}
+
+void CViewerApp::Run() {
+    MSG msg;
+    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+int CViewerApp::ExitInstance() {
+    m_pFrame.reset();
+    return m_nExitCode;
+}
+
+void CViewerApp::Report(const std::string& strText, bool bError) {
+    const HANDLE hErr = ::GetStdHandle(STD_ERROR_HANDLE);
+    if (hErr && hErr != INVALID_HANDLE_VALUE && ::GetFileType(hErr) != FILE_TYPE_UNKNOWN) {
+        // One write: an unbuffered stream would send the text byte by byte.
+        std::string s = std::string(m_pszAppName) + ": " + strText;
+        if (s.empty() || s.back() != '\n') s += '\n';
+        DWORD dwDone = 0;
+        ::WriteFile(hErr, s.data(), static_cast<DWORD>(s.size()), &dwDone, nullptr);
+        return;
+    }
+    if (m_options.nExitAfterMs < 0) {
+        HWND hOwner = m_pFrame ? m_pFrame->GetSafeHwnd() : nullptr;
+        ::MessageBoxA(hOwner, strText.c_str(), m_pszAppName, bError ? MB_OK | MB_ICONERROR : MB_OK);
+    }
+}
+
+CViewerApp theApp;

@@ -1,0 +1,96 @@
+#pragma once
+// The viewer program's command line. Window-free, so that its cases run as plain tables.
+//
+//   vortview [--select START END] [--exit-after MS] [--size WIDTH HEIGHT] [--] [FILE]
+//
+// START and END are file offsets (END excluded, -1 = to the end of the file).
+
+#include <climits>
+#include <string>
+
+struct ViewerOptions {
+    std::string strFile;  // empty: an empty viewer that waits for a dropped file
+    bool bSelect = false;
+    long long nSelStart = 0;
+    long long nSelEnd = 0;
+    int nExitAfterMs = -1;  // -1: stays until closed
+    int nWidth = 0;         // 0: the system's default frame size
+    int nHeight = 0;
+    bool bHelp = false;
+
+    static const char* Usage() {
+        return "usage: vortview [--select START END] [--exit-after MS] [--size WIDTH HEIGHT] [--] [FILE]\n"
+               "  --select START END  select file offsets START up to END (END -1: to the end)\n"
+               "  --exit-after MS     close the window MS milliseconds after it is shown\n"
+               "  --size W H          frame size in pixels\n"
+               "exit code: 0 shown, 1 bad command line, 2 the file or the selection could not be shown\n";
+    }
+
+    // Decimal digits only, no sign, no blanks; FALSE on anything else or past nMax.
+    static bool ParseNumber(const char* psz, long long nMax, long long* pn) {
+        if (!psz || !*psz) return false;
+        long long n = 0;
+        for (const char* p = psz; *p; ++p) {
+            if (*p < '0' || *p > '9') return false;
+            const int d = *p - '0';
+            if (n > (nMax - d) / 10) return false;
+            n = n * 10 + d;
+        }
+        *pn = n;
+        return true;
+    }
+
+    // FALSE with a message for the user when the command line cannot be used.
+    static bool Parse(int argc, const char* const* argv, ViewerOptions* pOut, std::string* pError) {
+        ViewerOptions o;
+        bool bOptionsDone = false;
+        auto fail = [pError](const std::string& s) {
+            *pError = s;
+            return false;
+        };
+        for (int i = 1; i < argc; ++i) {
+            const std::string arg = argv[i] ? argv[i] : "";
+            const int nLeft = argc - 1 - i;
+            if (!bOptionsDone && arg == "--") {
+                bOptionsDone = true;
+            } else if (!bOptionsDone && (arg == "--help" || arg == "-h" || arg == "/?")) {
+                o.bHelp = true;
+            } else if (!bOptionsDone && arg == "--select") {
+                if (nLeft < 2) return fail("--select needs START and END");
+                if (!ParseNumber(argv[i + 1], LLONG_MAX, &o.nSelStart))
+                    return fail(std::string("--select: bad START \"") + argv[i + 1] + "\"");
+                if (std::string(argv[i + 2]) == "-1")
+                    o.nSelEnd = -1;
+                else if (!ParseNumber(argv[i + 2], LLONG_MAX, &o.nSelEnd))
+                    return fail(std::string("--select: bad END \"") + argv[i + 2] + "\"");
+                if (o.nSelEnd != -1 && o.nSelEnd <= o.nSelStart)
+                    return fail("--select: END must lie after START");
+                o.bSelect = true;
+                i += 2;
+            } else if (!bOptionsDone && arg == "--exit-after") {
+                long long n = 0;
+                if (nLeft < 1 || !ParseNumber(argv[i + 1], INT_MAX, &n))
+                    return fail("--exit-after needs a number of milliseconds");
+                o.nExitAfterMs = static_cast<int>(n);
+                i += 1;
+            } else if (!bOptionsDone && arg == "--size") {
+                long long w = 0, h = 0;
+                if (nLeft < 2 || !ParseNumber(argv[i + 1], 32767, &w) || !ParseNumber(argv[i + 2], 32767, &h) ||
+                    w == 0 || h == 0)
+                    return fail("--size needs a width and a height in pixels (1 to 32767)");
+                o.nWidth = static_cast<int>(w);
+                o.nHeight = static_cast<int>(h);
+                i += 2;
+            } else if (!bOptionsDone && arg.size() > 1 && arg[0] == '-') {
+                return fail("unknown option \"" + arg + "\"");
+            } else {
+                if (!o.strFile.empty()) return fail("only one file can be shown");
+                if (arg.empty()) return fail("empty file name");
+                o.strFile = arg;
+            }
+        }
+        if (o.bSelect && o.strFile.empty()) return fail("--select needs a file");
+        *pOut = o;
+        return true;
+    }
+};
