@@ -4,5 +4,4 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 bash "$ROOT/scripts/setup.sh"
-take_wine_lock
-exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/screenshots-in-display.sh" "$@"
+exec_with_wine_lock xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/screenshots-in-display.sh" "$@"

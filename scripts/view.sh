@@ -8,9 +8,9 @@ if [ $# -lt 1 ]; then
     exit 1
 fi
 bash "$ROOT/scripts/setup.sh"
-take_wine_lock
 if [ -n "${DISPLAY:-}" ]; then
-    exec bash "$ROOT/scripts/view-in-display.sh" "$@"
+    exec_with_wine_lock bash "$ROOT/scripts/view-in-display.sh" "$@"
 fi
 # No screen here: the viewer runs on a virtual one (give it --exit-after).
-VORTANE_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/view-in-display.sh" "$@"
+export VORTANE_OWN_DISPLAY=1
+exec_with_wine_lock xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/view-in-display.sh" "$@"
