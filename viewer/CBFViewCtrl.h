@@ -30,9 +30,6 @@ constexpr short DISPLAY_BINARY = 5;
 // WM_NOTIFY code sent to the owner (else the parent) after a file was opened.
 constexpr UINT BFVN_CONTENTCHANGED = 3;
 
-// Selections longer than this go to a file instead of the clipboard.
-constexpr LONGLONG BFV_CLIPBOARD_LIMIT = 10485760;
-
 class CBFViewCtrl : public CWnd {
 public:
     // Throws CResourceException when the window class cannot be registered.

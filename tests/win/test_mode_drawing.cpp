@@ -18,6 +18,7 @@
 #include "framework/CDC.h"
 #include "framework/CFont.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/Utf16Bytes.h"
 #include "tests/support/TestScrollWindow.h"
 #include "viewer/CBFViewCtrl.h"
 #include "viewer/modes/CAsciiMode.h"
@@ -27,16 +28,6 @@
 namespace {
 
 enum class Kind { Ascii, Unicode, Binary };
-
-// UTF-16 little-endian after the signature.
-std::string U16(const std::u16string& s) {
-    std::string b = "\xFF\xFE";
-    for (char16_t c : s) {
-        b += static_cast<char>(c & 0xFF);
-        b += static_cast<char>(c >> 8);
-    }
-    return b;
-}
 
 std::string Letters(size_t n) {
     std::string s(n, ' ');
@@ -262,7 +253,7 @@ TEST_P(DrawPiecesTest, RowShowsItsPiecesInTheirColours) {
 }
 
 const std::string kAsciiRows = "abcdefghij\nklm\n";       // row 0: positions 1..10
-const std::string kUnicodeRows = U16(u"ABC\r\nDE");      // row 0: units at positions 3, 5, 7
+const std::string kUnicodeRows = testtext::Utf16Bytes(u"ABC\r\nDE");      // row 0: units at positions 3, 5, 7
 const std::string kBinaryRows = Letters(90);              // row 0: 80 bytes, row 1: 10
 
 INSTANTIATE_TEST_SUITE_P(
@@ -424,7 +415,7 @@ TEST_F(ModeDrawingTest, UnicodeDrawsItsAnsiConversion) {
         // Something was drawn, and it is the same for both.
         ASSERT_NE(Expected({}, cx), ascii->Runs(RowTop(0))) << c.name;
 
-        ASSERT_NO_FATAL_FAILURE(Open(Kind::Unicode, U16(c.units + u"\n")));
+        ASSERT_NO_FATAL_FAILURE(Open(Kind::Unicode, testtext::Utf16Bytes(c.units + u"\n")));
         auto unicode = MakeCanvas(12, 2);
         m_mode->Draw(&unicode->DC(), 0);
         EXPECT_EQ(ascii->Block(0, 0, cx, RowHeight()), unicode->Block(0, 0, cx, RowHeight())) << c.name;
@@ -496,12 +487,12 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"ascii_row_399_empty", Kind::Ascii, kHitAscii, 399, 0, 0, -1},
         HitCase{"ascii_row_400", Kind::Ascii, kHitAscii, 400, 0, 0, -1},
         HitCase{"ascii_row_max", Kind::Ascii, kHitAscii, UINT_MAX, 0, 0, -1},
-        HitCase{"unicode_second_unit", Kind::Unicode, U16(u"A\u00E9B\tC"), 0, 1, 0, 2},
-        HitCase{"unicode_accented_unit", Kind::Unicode, U16(u"A\u00E9B\tC"), 0, 2, -1, 2},
-        HitCase{"unicode_tab", Kind::Unicode, U16(u"A\u00E9B\tC"), 0, 8, -1, 6},
-        HitCase{"unicode_after_the_tab", Kind::Unicode, U16(u"A\u00E9B\tC"), 0, 8, 0, 8},
-        HitCase{"unicode_beyond_the_end", Kind::Unicode, U16(u"A\u00E9B\tC"), 0, 9, 0, 10},
-        HitCase{"unicode_row_without_start", Kind::Unicode, U16(u"A"), 1, 0, 0, -1},
+        HitCase{"unicode_second_unit", Kind::Unicode, testtext::Utf16Bytes(u"A\u00E9B\tC"), 0, 1, 0, 2},
+        HitCase{"unicode_accented_unit", Kind::Unicode, testtext::Utf16Bytes(u"A\u00E9B\tC"), 0, 2, -1, 2},
+        HitCase{"unicode_tab", Kind::Unicode, testtext::Utf16Bytes(u"A\u00E9B\tC"), 0, 8, -1, 6},
+        HitCase{"unicode_after_the_tab", Kind::Unicode, testtext::Utf16Bytes(u"A\u00E9B\tC"), 0, 8, 0, 8},
+        HitCase{"unicode_beyond_the_end", Kind::Unicode, testtext::Utf16Bytes(u"A\u00E9B\tC"), 0, 9, 0, 10},
+        HitCase{"unicode_row_without_start", Kind::Unicode, testtext::Utf16Bytes(u"A"), 1, 0, 0, -1},
         HitCase{"binary_tab_is_one_cell", Kind::Binary, "A\tB\rCDEFGH", 0, 2, 0, 2},
         HitCase{"binary_cr_is_one_cell", Kind::Binary, "A\tB\rCDEFGH", 0, 3, 0, 3},
         HitCase{"binary_last_byte", Kind::Binary, "A\tB\rCDEFGH", 0, 10, -1, 9},
@@ -581,7 +572,7 @@ TEST_F(ModeDrawingTest, HitTestOnAVeryWideLineFindsTheExactCharacter) {
     EXPECT_EQ(2048, SignedSixteenBitHit(&m_ctrl, m_font, line.data(), 2048, 40000));
 
     // A Unicode line of 1024 units passes 32,767 pixels too.
-    ASSERT_NO_FATAL_FAILURE(Open(Kind::Unicode, U16(std::u16string(1024, u'\u00E9'))));
+    ASSERT_NO_FATAL_FAILURE(Open(Kind::Unicode, testtext::Utf16Bytes(std::u16string(1024, u'\u00E9'))));
     const int x = 36000;
     ASSERT_GT(1024 * m_cw, x);
     EXPECT_EQ(RowStart(0) + 2 * (x / m_cw), m_mode->HitTest(0, x));

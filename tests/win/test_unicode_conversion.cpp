@@ -10,26 +10,18 @@
 #include "framework/CClientDC.h"
 #include "framework/ScopedSelection.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/Utf16Bytes.h"
 #include "tests/support/TestScrollWindow.h"
 #include "viewer/CBFViewCtrl.h"
 #include "viewer/modes/CUnicodeMode.h"
 
 namespace {
 
-std::string Utf16(const std::u16string& s) {
-    std::string b = "\xFF\xFE";
-    for (char16_t c : s) {
-        b += static_cast<char>(c & 0xFF);
-        b += static_cast<char>(c >> 8);
-    }
-    return b;
-}
-
 TEST(UnicodeConversionDbcs, EachUnitGivesOneByteAndNoStaleBytesRemain) {
     testpaths::TempDir dir;
     const std::string path = dir.File("u.txt");
     // Row 0 fills the buffer; row 1 begins with two ideographs.
-    ASSERT_TRUE(testpaths::WriteFileBytes(path, Utf16(u"WXYZ\r\n\x65E5\x672C" u"ab")));
+    ASSERT_TRUE(testpaths::WriteFileBytes(path, testtext::Utf16Bytes(u"WXYZ\r\n\x65E5\x672C" u"ab")));
     TestScrollWindow wnd;
     CBFViewCtrl ctrl;
     ctrl.m_hWnd = wnd.Handle();

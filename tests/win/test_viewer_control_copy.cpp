@@ -194,9 +194,9 @@ protected:
         ViewerCopyTest::SetUp();
         m_pszSavedName = theApp.m_pszAppName;
         theApp.m_pszAppName = "VORTANE";  // the plug-in's title, as its start-up sets it
-        m_bytes = Pattern(static_cast<size_t>(BFV_CLIPBOARD_LIMIT) + 4096);
+        m_bytes = Pattern(static_cast<size_t>(SELECTION_READ_LIMIT) + 4096);
         ASSERT_TRUE(OpenBytes(m_bytes, 0, "big.txt"));
-        ASSERT_LT(static_cast<LONGLONG>(m_ctrl.m_file.m_dwViewLength), BFV_CLIPBOARD_LIMIT);
+        ASSERT_LT(static_cast<LONGLONG>(m_ctrl.m_file.m_dwViewLength), SELECTION_READ_LIMIT);
     }
     void TearDown() override { theApp.m_pszAppName = m_pszSavedName; }
 
@@ -239,26 +239,26 @@ const char kSameFile[] = "The selection cannot be saved over the file that is sh
 }  // namespace
 
 TEST_F(ViewerBigCopyTest, TenMebibytesOutsideTheViewAreReadAndCopied) {
-    EXPECT_TRUE(CopyFirst(BFV_CLIPBOARD_LIMIT, IDNO, FileDialogDriver::Action::Cancel));
+    EXPECT_TRUE(CopyFirst(SELECTION_READ_LIMIT, IDNO, FileDialogDriver::Action::Cancel));
     EXPECT_TRUE(m_boxes.empty());
     const auto clip = ClipboardText();
     ASSERT_TRUE(clip.first);
-    EXPECT_EQ(clip.second.size(), static_cast<size_t>(BFV_CLIPBOARD_LIMIT));
-    EXPECT_TRUE(clip.second == m_bytes.substr(0, static_cast<size_t>(BFV_CLIPBOARD_LIMIT)));
+    EXPECT_EQ(clip.second.size(), static_cast<size_t>(SELECTION_READ_LIMIT));
+    EXPECT_TRUE(clip.second == m_bytes.substr(0, static_cast<size_t>(SELECTION_READ_LIMIT)));
     EXPECT_EQ(m_ctrl.m_pMode->m_pSelText, nullptr) << "the buffer goes with the command";
 }
 
 TEST_F(ViewerBigCopyTest, OneByteMoreAsksAndNoKeepsEverything) {
-    EXPECT_FALSE(CopyFirst(BFV_CLIPBOARD_LIMIT + 1, IDNO, FileDialogDriver::Action::Cancel));
+    EXPECT_FALSE(CopyFirst(SELECTION_READ_LIMIT + 1, IDNO, FileDialogDriver::Action::Cancel));
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0], kTooBig);
     ExpectClipboardUntouched();
-    EXPECT_EQ(m_ctrl.m_pMode->m_nSelEnd, BFV_CLIPBOARD_LIMIT + 2);
+    EXPECT_EQ(m_ctrl.m_pMode->m_nSelEnd, SELECTION_READ_LIMIT + 2);
 }
 
 TEST_F(ViewerBigCopyTest, YesSavesTheSelectionToTheChosenFile) {
     const std::string target = m_dir.File("saved");  // the dialog adds ".txt"
-    EXPECT_TRUE(CopyFirst(BFV_CLIPBOARD_LIMIT + 1, IDYES, FileDialogDriver::Action::Save, target));
+    EXPECT_TRUE(CopyFirst(SELECTION_READ_LIMIT + 1, IDYES, FileDialogDriver::Action::Save, target));
     EXPECT_EQ(m_driverError, "");
     EXPECT_EQ(m_proposed, "Unknown.txt");
     ASSERT_EQ(m_boxes.size(), 1u);
@@ -266,13 +266,13 @@ TEST_F(ViewerBigCopyTest, YesSavesTheSelectionToTheChosenFile) {
     bool bOk = false;
     const std::string saved = testpaths::ReadFileBytes(target + ".txt", &bOk);
     ASSERT_TRUE(bOk);
-    EXPECT_EQ(saved.size(), static_cast<size_t>(BFV_CLIPBOARD_LIMIT) + 1);
+    EXPECT_EQ(saved.size(), static_cast<size_t>(SELECTION_READ_LIMIT) + 1);
     EXPECT_TRUE(saved == m_bytes.substr(0, saved.size()));
     ExpectClipboardUntouched();
 }
 
 TEST_F(ViewerBigCopyTest, CancelledSaveAsSavesNothing) {
-    EXPECT_TRUE(CopyFirst(BFV_CLIPBOARD_LIMIT + 1, IDYES, FileDialogDriver::Action::Cancel));
+    EXPECT_TRUE(CopyFirst(SELECTION_READ_LIMIT + 1, IDYES, FileDialogDriver::Action::Cancel));
     EXPECT_EQ(m_driverError, "");
     EXPECT_EQ(m_boxes.size(), 1u);
     EXPECT_FALSE(testpaths::FileExists(m_dir.File("Unknown.txt")));
@@ -285,7 +285,7 @@ TEST_F(ViewerBigCopyTest, SavingOverTheShownFileIsRefusedUnderAnyName) {
     ASSERT_NE(std::string(szShort), Path("big.txt")) << "the file has a short name of its own";
     for (const std::string& name : {Path("big.txt"), std::string(szShort)}) {
         m_boxes.clear();
-        EXPECT_TRUE(CopyFirst(BFV_CLIPBOARD_LIMIT + 1, IDYES, FileDialogDriver::Action::Save, name)) << name;
+        EXPECT_TRUE(CopyFirst(SELECTION_READ_LIMIT + 1, IDYES, FileDialogDriver::Action::Save, name)) << name;
         EXPECT_EQ(m_driverError, "") << name;
         EXPECT_TRUE(m_bOverwriteAsked) << name << ": the dialog asked first, and was told Yes";
         ASSERT_EQ(m_boxes.size(), 2u) << name;
