@@ -4,5 +4,6 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 bash "$ROOT/scripts/setup.sh"
-take_wine_lock
-exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/screenshots-in-display.sh" "$@"
+mkdir -p "$BUILD"
+# The build folder's Wine lock, held by flock alone (Wine's helpers may outlive the session).
+exec flock -o "$BUILD/.wine.lock" xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/screenshots-in-display.sh" "$@"

@@ -8,9 +8,13 @@ if [ $# -lt 1 ]; then
     exit 1
 fi
 bash "$ROOT/scripts/setup.sh"
-take_wine_lock
+mkdir -p "$BUILD"
+# The build folder's Wine lock, held by flock alone: Wine's helper processes can outlive the
+# session, and one that inherited the lock would keep it.
+lock=(flock -o "$BUILD/.wine.lock")
 if [ -n "${DISPLAY:-}" ]; then
-    exec bash "$ROOT/scripts/view-in-display.sh" "$@"
+    exec "${lock[@]}" bash "$ROOT/scripts/view-in-display.sh" "$@"
 fi
 # No screen here: the viewer runs on a virtual one (give it --exit-after).
-VORTANE_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/view-in-display.sh" "$@"
+export VORTANE_OWN_DISPLAY=1
+exec "${lock[@]}" xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/view-in-display.sh" "$@"
