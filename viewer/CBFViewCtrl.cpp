@@ -607,6 +607,7 @@ BOOL CBFViewCtrl::CopySelection() {
         else
             CopyToClipboard(pText, nCount);
     }
+    // The modal loops above may have run an OpenFile: release through the mode there is now.
     if (m_pMode) {
         delete[] m_pMode->m_pSelText;
         m_pMode->m_pSelText = nullptr;

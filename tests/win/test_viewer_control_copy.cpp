@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plugin/CPluginApp.h"
+#include "tests/support/CaptionedBoxAnswerer.h"
 #include "tests/support/FileDialogDriver.h"
 #include "tests/support/MessageBoxWatcher.h"
 #include "tests/support/ViewerFixture.h"
@@ -199,22 +200,28 @@ protected:
     }
     void TearDown() override { theApp.m_pszAppName = m_pszSavedName; }
 
-    // Copies the first nCount bytes with the question answered and the Save As dialog driven.
+    // Copies the first nCount bytes with the question answered, and the Save As dialog
+    // driven after Yes. The boxes of the control are the ones captioned with the title.
     BOOL CopyFirst(LONGLONG nCount, int nAnswer, FileDialogDriver::Action action,
                    const std::string& typed = {}) {
         m_ctrl.SetSelection(0, 0, static_cast<DWORD>(nCount), 0);
-        MessageBoxWatcher boxes(nAnswer);
-        BOOL bResult;
-        if (nAnswer == IDYES) {
-            FileDialogDriver driver(action, typed, IDYES);
-            bResult = m_ctrl.CopySelection();
-            m_driverError = driver.Finish();
-            m_proposed = driver.ProposedName();
-        } else {
-            bResult = m_ctrl.CopySelection();
+        if (nAnswer != IDYES) {
+            MessageBoxWatcher boxes(nAnswer);
+            const BOOL bResult = m_ctrl.CopySelection();
+            for (const auto& b : boxes.Boxes()) {
+                EXPECT_EQ(b.caption, "VORTANE");
+                m_boxes.push_back(b.text);
+            }
+            return bResult;
         }
-        for (const auto& b : boxes.Boxes())
-            if (b.caption == "VORTANE") m_boxes.push_back(b.text);
+        // The Save As dialog and its own overwrite question belong to the driver alone.
+        CaptionedBoxAnswerer boxes("VORTANE", IDYES);
+        FileDialogDriver driver(action, typed, IDYES);
+        const BOOL bResult = m_ctrl.CopySelection();
+        m_driverError = driver.Finish();
+        m_proposed = driver.ProposedName();
+        m_bOverwriteAsked = driver.OverwriteAsked();
+        m_boxes = boxes.Texts();
         return bResult;
     }
 
@@ -223,6 +230,7 @@ protected:
     std::vector<std::string> m_boxes;
     std::string m_driverError;
     std::string m_proposed;
+    bool m_bOverwriteAsked = false;
 };
 
 const char kTooBig[] = "Selected text is to big for the clipboard!\rDo you want to save it to a file instead ?";
@@ -279,6 +287,7 @@ TEST_F(ViewerBigCopyTest, SavingOverTheShownFileIsRefusedUnderAnyName) {
         m_boxes.clear();
         EXPECT_TRUE(CopyFirst(BFV_CLIPBOARD_LIMIT + 1, IDYES, FileDialogDriver::Action::Save, name)) << name;
         EXPECT_EQ(m_driverError, "") << name;
+        EXPECT_TRUE(m_bOverwriteAsked) << name << ": the dialog asked first, and was told Yes";
         ASSERT_EQ(m_boxes.size(), 2u) << name;
         EXPECT_EQ(m_boxes[0], kTooBig);
         EXPECT_EQ(m_boxes[1], kSameFile);
