@@ -5,14 +5,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 wineserver -k >/dev/null 2>&1 || true
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 bash "$ROOT/scripts/wineprefix.sh"
-bash "$ROOT/scripts/build.sh" vortview vortane >/dev/null
+bash "$ROOT/scripts/build.sh" vortview >/dev/null
 
 work="$BUILD/screenshots"
 rm -rf "$work"
 mkdir -p "$work" "$ROOT/docs"
-python3 - "$work" "$BUILD/cross/vortane.dll" <<'PY'
-import sys
-work, dll = sys.argv[1], sys.argv[2]
+python3 - "$work" <<'PY'
+import random, struct, sys
+work = sys.argv[1]
 lines = ["IPS patch notes, release 1.2", ""]
 for i in range(1, 40):
     lines.append("%04d  record at offset 0x%06X, %5d bytes%s" % (i, i * 0x1234, i * 37,
@@ -25,7 +25,11 @@ fr = ["Notes de version en fran\u00e7ais", "",
       "Fran\u00e7oise a d\u00e9j\u00e0 appliqu\u00e9 le correctif \u00ab\u00a0traduction\u00a0\u00bb \u00e0 la ROM.",
       "Ce fichier est en UTF-16 (petit-boutiste), avec sa signature FF FE."]
 open(work + "/francais.txt", "wb").write(b"\xff\xfe" + ("\r\n".join(fr) + "\r\n").encode("utf-16-le"))
-open(work + "/vortane-head.bin", "wb").write(open(dll, "rb").read()[:16384])
+# A made-up binary format: a header, a table of offsets, every byte value, then noise.
+head = b"VRTN\x01\x00\x1a\x00" + b"Kessendrale ROM index\x00\x00\x00"
+table = b"".join(struct.pack("<IHH", 0x1000 * i, i, 0xFFFF - i) for i in range(64))
+noise = random.Random(5).randbytes(8192)
+open(work + "/index.bin", "wb").write(head + table + bytes(range(256)) * 4 + noise)
 PY
 
 # Shows one file, waits for its window to be painted and takes that window alone.
@@ -49,7 +53,7 @@ shoot() {
     fi
     sleep 1.5
     xwd -silent -id "$id" > "$work/shot.xwd"
-    /usr/bin/convert "xwd:$work/shot.xwd" "$ROOT/docs/$png"
+    /usr/bin/convert "xwd:$work/shot.xwd" -strip "$ROOT/docs/$png"
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     echo "docs/$png"
@@ -57,4 +61,4 @@ shoot() {
 
 shoot "$work/notes.txt" viewer-ascii.png --select 150 420
 shoot "$work/francais.txt" viewer-unicode.png
-shoot "$work/vortane-head.bin" viewer-binary.png
+shoot "$work/index.bin" viewer-binary.png

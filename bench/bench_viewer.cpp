@@ -1,0 +1,566 @@
+// The viewer control in a real window: painting, scrolling, a mouse drag, copying and saving
+// the selection, and the working set over files of 1 MiB to 8 GiB. Each figure stands next to
+// a limit measured in the same run: the least that the same visible work costs without the
+// control (the rows' text drawn into a memory DC plus one BitBlt, one memcpy plus the
+// clipboard, a plain 64 KiB ReadFile/WriteFile copy). A second table splits a paint and a move
+// into their pieces, to show what a figure far from its limit is made of.
+#include <windows.h>
+#include <psapi.h>
+#include <winioctl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fileaccess/CFileWindow.h"
+#include "framework/CDC.h"
+#include "framework/CWinApp.h"
+#include "framework/UniqueHandle.h"
+#include "viewer/CBFViewCtrl.h"
+#include "viewer/modes/CViewMode.h"
+
+namespace {
+
+CWinApp g_app("bench_viewer");
+
+double Now() {
+    static LARGE_INTEGER f = [] { LARGE_INTEGER x; QueryPerformanceFrequency(&x); return x; }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return double(t.QuadPart) / double(f.QuadPart);
+}
+
+const LONGLONG kMiB = 1LL << 20;
+const LONGLONG kBigSize = 1LL << 30;
+const LONGLONG kHugeSize = 8LL << 30;
+const LONGLONG kTextHead = 64 * kMiB;  // text at the start of the big file; the rest is a hole
+const LONGLONG kClipSize = 9 * kMiB;
+const LONGLONG kSaveSize = 50 * kMiB;
+const int kSteps = 1000;
+const int kClientWidth = 800, kClientHeight = 600;
+
+std::string TextLines(std::mt19937& rng, size_t nBytes) {
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,;";
+    std::string s;
+    s.reserve(nBytes + 256);
+    while (s.size() < nBytes) {
+        const unsigned n = 20 + rng() % 100;
+        for (unsigned i = 0; i < n; ++i) s += kChars[rng() % (sizeof kChars - 1)];
+        s += "\r\n";
+    }
+    s.resize(nBytes);
+    return s;
+}
+
+bool WriteAt(HANDLE h, LONGLONG nOffset, const std::string& data) {
+    LARGE_INTEGER li;
+    li.QuadPart = nOffset;
+    DWORD dwDone = 0;
+    return ::SetFilePointerEx(h, li, nullptr, FILE_BEGIN) &&
+           ::WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &dwDone, nullptr) &&
+           dwDone == data.size();
+}
+
+// nSize bytes: text lines over the first nText bytes and the last MiB, a hole between.
+bool MakeFile(const std::string& path, LONGLONG nSize, LONGLONG nText, unsigned seed) {
+    ScopedHandle h(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h) return false;
+    DWORD dw = 0;
+    ::DeviceIoControl(h.Get(), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &dw, nullptr);
+    LARGE_INTEGER li;
+    li.QuadPart = nSize;
+    if (!::SetFilePointerEx(h.Get(), li, nullptr, FILE_BEGIN) || !::SetEndOfFile(h.Get())) return false;
+    std::mt19937 rng(seed);
+    for (LONGLONG n = 0; n < nText; n += kMiB)
+        if (!WriteAt(h.Get(), n, TextLines(rng, static_cast<size_t>(std::min(kMiB, nText - n))))) return false;
+    if (nSize > nText && !WriteAt(h.Get(), nSize - kMiB, TextLines(rng, kMiB))) return false;
+    return true;
+}
+
+size_t WorkingSet() {
+    PROCESS_MEMORY_COUNTERS pmc = {};
+    pmc.cb = sizeof pmc;
+    return ::GetProcessMemoryInfo(::GetCurrentProcess(), &pmc, sizeof pmc) ? pmc.WorkingSetSize : 0;
+}
+
+// The control's parent: a plain top-level window whose client area the control fills.
+class BenchFrame : public CWnd {
+public:
+    BOOL CreateFrame() {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = ::DefWindowProcA;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.lpszClassName = "BenchViewerFrame";
+        ::RegisterClassA(&wc);
+        RECT rc = {0, 0, kClientWidth, kClientHeight};
+        ::AdjustWindowRect(&rc, WS_OVERLAPPEDWINDOW, FALSE);
+        if (!CreateEx(0, wc.lpszClassName, "bench_viewer", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
+                      rc.right - rc.left, rc.bottom - rc.top, nullptr, nullptr))
+            return FALSE;
+        ShowWindow(SW_SHOW);
+        return TRUE;
+    }
+};
+
+void Pump() {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+void Repaint(CBFViewCtrl& ctrl) {
+    ::InvalidateRect(ctrl.m_hWnd, nullptr, FALSE);
+    ::UpdateWindow(ctrl.m_hWnd);
+}
+
+// The least a paint of the rows shown has to do: their text into a memory DC of the client's
+// size, in the control's font, and one BitBlt of the client area to the window.
+class PaintLimit {
+public:
+    explicit PaintLimit(CBFViewCtrl& ctrl) : m_ctrl(ctrl) {
+        ::GetClientRect(ctrl.m_hWnd, &m_rc);
+        m_hWndDC = ::GetDC(ctrl.m_hWnd);
+        m_hMemDC = ::CreateCompatibleDC(m_hWndDC);
+        m_hBitmap = ::CreateCompatibleBitmap(m_hWndDC, m_rc.right, m_rc.bottom);
+        m_hOldBitmap = ::SelectObject(m_hMemDC, m_hBitmap);
+        m_hOldFont = ::SelectObject(m_hMemDC, ctrl.m_font.GetSafeHandle());
+    }
+    ~PaintLimit() {
+        ::SelectObject(m_hMemDC, m_hOldFont);
+        ::SelectObject(m_hMemDC, m_hOldBitmap);
+        ::DeleteObject(m_hBitmap);
+        ::DeleteDC(m_hMemDC);
+        ::ReleaseDC(m_ctrl.m_hWnd, m_hWndDC);
+    }
+    PaintLimit(const PaintLimit&) = delete;
+    PaintLimit& operator=(const PaintLimit&) = delete;
+
+    // Draws the rows the display mode shows now; the time it took.
+    double Run() {
+        const CViewMode* pMode = m_ctrl.m_pMode;
+        const double t0 = Now();
+        const int nHeight = static_cast<int>(pMode->m_nLineHeight);
+        UINT nRow = pMode->m_nTopLine;
+        for (UINT i = 0; i < pMode->m_nVisibleLines && nRow + i <= pMode->m_nLastLine && nRow + i < MAX_LINES; ++i) {
+            const LINEINFO& line = pMode->m_lines[nRow + i];
+            if (line.pStart)
+                ::TextOutA(m_hMemDC, 0, static_cast<int>(i) * nHeight, reinterpret_cast<const char*>(line.pStart),
+                           static_cast<int>(line.nLength));
+        }
+        ::BitBlt(m_hWndDC, 0, 0, m_rc.right, m_rc.bottom, m_hMemDC, 0, 0, SRCCOPY);
+        ::GdiFlush();
+        return Now() - t0;
+    }
+
+private:
+    CBFViewCtrl& m_ctrl;
+    RECT m_rc;
+    HDC m_hWndDC, m_hMemDC;
+    HBITMAP m_hBitmap;
+    HGDIOBJ m_hOldBitmap, m_hOldFont;
+};
+
+struct Row {
+    std::string what;
+    double t, limit;
+    std::string note;
+};
+std::vector<Row> g_rows;
+
+void AddRow(const std::string& what, double t, double limit, const std::string& note = "") {
+    g_rows.push_back({what, t, limit, note});
+}
+
+void PrintRows() {
+    printf("%-44s %11s %11s %7s\n", "operation", "control", "limit", "ratio");
+    for (const Row& r : g_rows)
+        printf("%-44s %8.3f ms %8.3f ms %6.2fx  %s\n", r.what.c_str(), 1e3 * r.t, 1e3 * r.limit, r.t / r.limit,
+               r.note.c_str());
+}
+
+bool Select(CBFViewCtrl& ctrl, LONGLONG nStart, LONGLONG nEnd) {
+    ULARGE_INTEGER s, e;
+    s.QuadPart = static_cast<ULONGLONG>(nStart);
+    e.QuadPart = static_cast<ULONGLONG>(nEnd);
+    return ctrl.SetSelection(s.LowPart, static_cast<LONG>(s.HighPart), e.LowPart, static_cast<LONG>(e.HighPart)) !=
+           FALSE;
+}
+
+// Paint, LineDown and drag over the 1 GiB file.
+bool BenchPaint(CBFViewCtrl& ctrl, const std::string& big) {
+    if (!ctrl.OpenFile(CString(big.c_str()), 0, TRUE)) {
+        printf("cannot open %s\n", big.c_str());
+        return false;
+    }
+    Pump();
+    ::UpdateWindow(ctrl.m_hWnd);
+    PaintLimit limit(ctrl);
+
+    // One full paint: the best of many, both sides warmed up.
+    double tPaint = 1e9, tLimit = 1e9;
+    for (int i = 0; i < 200; ++i) {
+        double t0 = Now();
+        Repaint(ctrl);
+        ::GdiFlush();
+        tPaint = std::min(tPaint, Now() - t0);
+        tLimit = std::min(tLimit, limit.Run());
+    }
+    char note[192];
+    snprintf(note, sizeof note, "(%u rows, %dx%d client)", ctrl.m_pMode->m_nVisibleLines, kClientWidth,
+             kClientHeight);
+    AddRow("full paint (best of 200)", tPaint, tLimit, note);
+
+    // LineDown + paint, 1,000 times; the limit draws each step's rows.
+    const LONGLONG nTopBefore = ctrl.m_pMode->DataToPos(ctrl.m_pMode->m_lines[ctrl.m_pMode->m_nTopLine].pStart);
+    double tLines = 0, tLinesLimit = 0;
+    int nBarMoves = 0;
+    for (int i = 0; i < kSteps; ++i) {
+        const int nBarBefore = ::GetScrollPos(ctrl.m_hWnd, SB_VERT);
+        double t0 = Now();
+        ctrl.LineDown();
+        ::UpdateWindow(ctrl.m_hWnd);
+        ::GdiFlush();
+        tLines += Now() - t0;
+        tLinesLimit += limit.Run();
+        if (::GetScrollPos(ctrl.m_hWnd, SB_VERT) != nBarBefore) ++nBarMoves;
+    }
+    const LONGLONG nTopAfter = ctrl.m_pMode->DataToPos(ctrl.m_pMode->m_lines[ctrl.m_pMode->m_nTopLine].pStart);
+    snprintf(note, sizeof note, "(limit: 1,000 paint limits; top row moved %lld bytes, scroll box %d times)",
+             nTopAfter - nTopBefore, nBarMoves);
+    AddRow("1,000 x (LineDown + paint)", tLines, tLinesLimit, note);
+
+    // A drag: press, 1,000 moves with capture, each repainted, release.
+    ctrl.ScrollToTop();
+    ::UpdateWindow(ctrl.m_hWnd);
+    const int x0 = 10, y0 = 10;
+    double tDrag = 0, tDragLimit = 0;
+    double t0 = Now();
+    ::SendMessageA(ctrl.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x0, y0));
+    ::UpdateWindow(ctrl.m_hWnd);
+    tDrag += Now() - t0;
+    const bool bCaptured = ::GetCapture() == ctrl.m_hWnd;
+    for (int i = 1; i <= kSteps; ++i) {
+        // Down and right across the client area, then back, so the selection grows and shrinks.
+        const int k = i <= kSteps / 2 ? i : kSteps - i;
+        const int x = x0 + k * (kClientWidth - 40) / (kSteps / 2);
+        const int y = y0 + k * (kClientHeight - 40) / (kSteps / 2);
+        t0 = Now();
+        ::SendMessageA(ctrl.m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+        ::UpdateWindow(ctrl.m_hWnd);
+        ::GdiFlush();
+        tDrag += Now() - t0;
+        tDragLimit += limit.Run();
+    }
+    t0 = Now();
+    ::SendMessageA(ctrl.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(x0 + 400, y0 + 300));
+    ::UpdateWindow(ctrl.m_hWnd);
+    tDrag += Now() - t0;
+    const bool bSelected = bCaptured && ::GetCapture() == nullptr && ctrl.m_pMode->HasSelection();
+    AddRow("drag: 1,000 x (WM_MOUSEMOVE + paint)", tDrag, tDragLimit,
+           bSelected ? "(limit: 1,000 paint limits)" : "(no capture or no selection: WRONG)");
+    return true;
+}
+
+// Where a paint and a move go, piece by piece, on the rows shown now: the average of 200.
+void PrintBreakdown(CBFViewCtrl& ctrl, CWnd& frame) {
+    auto average = [](auto fn) {
+        const int n = 200;
+        const double t0 = Now();
+        for (int i = 0; i < n; ++i) fn(i);
+        ::GdiFlush();
+        return (Now() - t0) / n;
+    };
+    RECT rc;
+    ::GetClientRect(ctrl.m_hWnd, &rc);
+    HDC hWndDC = ::GetDC(ctrl.m_hWnd);
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hWndDC, rc.right, rc.bottom);
+    HGDIOBJ hOldBitmap = ::SelectObject(mem.m_hDC, hBitmap);
+    HGDIOBJ hOldFont = ::SelectObject(mem.m_hDC, ctrl.m_font.GetSafeHandle());
+    CViewMode* pMode = ctrl.m_pMode;
+
+    const double tPaint = average([&](int) { Repaint(ctrl); });
+    const double tDraw = average([&](int) { pMode->Draw(&mem, 0); });
+    const double tOffscreen = average([&](int) {
+        HDC h = ::CreateCompatibleDC(hWndDC);
+        HBITMAP b = ::CreateCompatibleBitmap(hWndDC, rc.right, rc.bottom);
+        HGDIOBJ o = ::SelectObject(h, b);
+        ::SelectObject(h, o);
+        ::DeleteObject(b);
+        ::DeleteDC(h);
+    });
+    // The system's share: a window of the same size and styles whose WM_PAINT only begins
+    // and ends painting.
+    RECT rcWnd;
+    ::GetWindowRect(ctrl.m_hWnd, &rcWnd);
+    HWND hPlain = ::CreateWindowExA(0, "BenchViewerFrame", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_HSCROLL | WS_VSCROLL,
+                                    0, 0, rcWnd.right - rcWnd.left, rcWnd.bottom - rcWnd.top, frame.m_hWnd, nullptr,
+                                    nullptr, nullptr);
+    ::UpdateWindow(hPlain);
+    const double tEmptyPaint = average([&](int) {
+        ::InvalidateRect(hPlain, nullptr, FALSE);
+        ::UpdateWindow(hPlain);
+    });
+    ::DestroyWindow(hPlain);
+    SCROLLINFO si = {};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_POS;
+    ::GetScrollInfo(ctrl.m_hWnd, SB_VERT, &si);
+    const int nPos = si.nPos;
+    const double tBarRedraw = average([&](int i) { ::SetScrollPos(ctrl.m_hWnd, SB_VERT, nPos + (i & 1), TRUE); });
+    const double tBarQuiet = average([&](int i) { ::SetScrollPos(ctrl.m_hWnd, SB_VERT, nPos + (i & 1), FALSE); });
+    const double tBarSame = average([&](int) { ::SetScrollPos(ctrl.m_hWnd, SB_VERT, nPos, TRUE); });
+    ::SetScrollPos(ctrl.m_hWnd, SB_VERT, nPos, TRUE);
+
+    ::SelectObject(mem.m_hDC, hOldFont);
+    ::SelectObject(mem.m_hDC, hOldBitmap);
+    ::DeleteObject(hBitmap);
+    ::ReleaseDC(ctrl.m_hWnd, hWndDC);
+
+    printf("\n%-44s %11s\n", "where the time goes (average of 200)", "");
+    printf("%-44s %8.3f ms\n", "full paint of the control", 1e3 * tPaint);
+    printf("%-44s %8.3f ms\n", "  display mode's Draw into a memory DC", 1e3 * tDraw);
+    printf("%-44s %8.3f ms\n", "  off-screen DC + bitmap made and deleted", 1e3 * tOffscreen);
+    printf("%-44s %8.3f ms\n", "  empty paint of a plain window, same size", 1e3 * tEmptyPaint);
+    printf("%-44s %8.3f ms\n", "scroll box moved, redrawn (each move does it)", 1e3 * tBarRedraw);
+    printf("%-44s %8.3f ms\n", "scroll box moved, not redrawn", 1e3 * tBarQuiet);
+    printf("%-44s %8.3f ms\n", "scroll box set where it is, redrawn", 1e3 * tBarSame);
+}
+
+bool ClipboardText(size_t* pn) {
+    if (!::OpenClipboard(nullptr)) return false;
+    bool bOk = false;
+    if (HANDLE h = ::GetClipboardData(CF_TEXT)) {
+        if (const char* p = static_cast<const char*>(::GlobalLock(h))) {
+            *pn = strlen(p);
+            bOk = true;
+            ::GlobalUnlock(h);
+        }
+    }
+    ::CloseClipboard();
+    return bOk;
+}
+
+void SetCtrlDown(bool bDown) {
+    BYTE keys[256];
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = bDown ? 0x80 : 0;
+    keys[VK_LCONTROL] = bDown ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+}
+
+// The clipboard's own cost for nBytes of text: one memcpy into global memory and the system's
+// SetClipboardData.
+double ClipboardLimit(HWND hWnd, const std::vector<char>& bytes) {
+    const double t0 = Now();
+    if (!::OpenClipboard(hWnd)) return 0;
+    ::EmptyClipboard();
+    ScopedGlobal hMem(::GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1));
+    if (char* p = static_cast<char*>(::GlobalLock(hMem.Get()))) {
+        memcpy(p, bytes.data(), bytes.size());
+        p[bytes.size()] = 0;
+        ::GlobalUnlock(hMem.Get());
+        if (::SetClipboardData(CF_TEXT, hMem.Get())) hMem.Release();
+    }
+    ::CloseClipboard();
+    return Now() - t0;
+}
+
+bool BenchClipboard(CBFViewCtrl& ctrl, const std::string& text) {
+    if (!ctrl.OpenFile(CString(text.c_str()), 0, TRUE)) {
+        printf("cannot open %s\n", text.c_str());
+        return false;
+    }
+    ::UpdateWindow(ctrl.m_hWnd);
+    std::vector<char> bytes(static_cast<size_t>(kClipSize));
+    {
+        ScopedHandle h(::CreateFileA(text.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, 0, nullptr));
+        DWORD dw = 0;
+        if (!h || !::ReadFile(h.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &dw, nullptr) ||
+            dw != bytes.size())
+            return false;
+    }
+    PaintLimit paint(ctrl);
+    double tA = 1e9, tC = 1e9, tLimit = 1e9, tPaintLimit = 1e9;
+    size_t nOnClipboard = 0;
+    for (int rep = 0; rep < 5; ++rep) {
+        Select(ctrl, 0, 1);
+        ::UpdateWindow(ctrl.m_hWnd);
+        SetCtrlDown(true);
+        double t0 = Now();
+        ::SendMessageA(ctrl.m_hWnd, WM_KEYDOWN, 'A', 1);
+        ::UpdateWindow(ctrl.m_hWnd);
+        tA = std::min(tA, Now() - t0);
+        if (::OpenClipboard(ctrl.m_hWnd)) {
+            ::EmptyClipboard();
+            ::CloseClipboard();
+        }
+        t0 = Now();
+        ::SendMessageA(ctrl.m_hWnd, WM_KEYDOWN, 'C', 1);
+        tC = std::min(tC, Now() - t0);
+        SetCtrlDown(false);
+        nOnClipboard = 0;
+        ClipboardText(&nOnClipboard);
+        tLimit = std::min(tLimit, ClipboardLimit(ctrl.m_hWnd, bytes));
+        tPaintLimit = std::min(tPaintLimit, paint.Run());
+    }
+    char note[192];
+    snprintf(note, sizeof note, "(limit: memcpy + SetClipboardData; %zu bytes on the clipboard%s)", nOnClipboard,
+             nOnClipboard == bytes.size() ? "" : ", WRONG");
+    AddRow("Ctrl+A + paint, 9 MiB file", tA, tPaintLimit, "(limit: one paint limit)");
+    AddRow("Ctrl+C, 9 MiB selection (best of 5)", tC, tLimit, note);
+    return nOnClipboard == bytes.size();
+}
+
+// A plain copy of nCount bytes at nOffset: 64 KiB ReadFile/WriteFile, as the save's own flags.
+double PlainCopy(const std::string& from, const std::string& to, LONGLONG nOffset, LONGLONG nCount) {
+    const double t0 = Now();
+    ScopedHandle out(::CreateFileA(to.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                   FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    ScopedHandle in(::CreateFileA(from.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!out || !in) return 0;
+    LARGE_INTEGER li;
+    li.QuadPart = nOffset;
+    ::SetFilePointerEx(in.Get(), li, nullptr, FILE_BEGIN);
+    std::vector<char> buf(64 * 1024);
+    while (nCount > 0) {
+        DWORD dwRead = 0, dwWritten = 0;
+        const DWORD n = static_cast<DWORD>(std::min<LONGLONG>(nCount, static_cast<LONGLONG>(buf.size())));
+        if (!::ReadFile(in.Get(), buf.data(), n, &dwRead, nullptr) || dwRead == 0) break;
+        if (!::WriteFile(out.Get(), buf.data(), dwRead, &dwWritten, nullptr) || dwWritten != dwRead) break;
+        nCount -= dwRead;
+    }
+    return Now() - t0;
+}
+
+LONGLONG FileSize(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA fa;
+    if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &fa)) return -1;
+    return (static_cast<LONGLONG>(fa.nFileSizeHigh) << 32) | fa.nFileSizeLow;
+}
+
+bool BenchSave(CBFViewCtrl& ctrl, const std::string& big, const std::string& dir) {
+    if (!ctrl.OpenFile(CString(big.c_str()), 0, TRUE)) return false;
+    const LONGLONG nOffset = 4 * kMiB;  // inside the text part, outside the first view
+    if (!Select(ctrl, nOffset, nOffset + kSaveSize)) {
+        printf("the 50 MiB selection was refused\n");
+        return false;
+    }
+    const std::string target = dir + "\\saved.txt", plain = dir + "\\plain.txt";
+    // Alternating which goes first, each into a fresh file: the system's write-back of the
+    // previous copy lands on either side alike.
+    double tSave = 1e9, tLimit = 1e9;
+    bool bOk = true;
+    for (int rep = 0; rep < 8; ++rep) {
+        auto save = [&] {
+            ::DeleteFileA(target.c_str());
+            const double t0 = Now();
+            bOk = ctrl.m_pMode->SaveSelection(target.c_str()) && bOk;
+            tSave = std::min(tSave, Now() - t0);
+        };
+        auto copy = [&] {
+            ::DeleteFileA(plain.c_str());
+            tLimit = std::min(tLimit, PlainCopy(big, plain, nOffset, kSaveSize));
+        };
+        if (rep & 1) {
+            save();
+            copy();
+        } else {
+            copy();
+            save();
+        }
+    }
+    bOk = bOk && FileSize(target) == kSaveSize && FileSize(plain) == kSaveSize;
+    AddRow("save a 50 MiB selection (best of 8)", tSave, tLimit, bOk ? "(limit: plain 64 KiB copy)" : "(WRONG size)");
+    ::DeleteFileA(target.c_str());
+    ::DeleteFileA(plain.c_str());
+    return bOk;
+}
+
+// Opens the file, paints, jumps across it and pages; the working set afterwards.
+size_t OpenAndScroll(CBFViewCtrl& ctrl, const std::string& path) {
+    if (!ctrl.OpenFile(CString(path.c_str()), 0, TRUE)) return 0;
+    ::UpdateWindow(ctrl.m_hWnd);
+    CViewMode* pMode = ctrl.m_pMode;
+    for (UINT i = 0; i <= 20; ++i) {
+        pMode->ScrollToThumb(static_cast<UINT>(static_cast<ULONGLONG>(pMode->m_nScrollRange) * i / 20));
+        Repaint(ctrl);
+        for (int j = 0; j < 10; ++j) {
+            ctrl.PageDown();
+            ::UpdateWindow(ctrl.m_hWnd);
+        }
+    }
+    ctrl.ScrollToBottom();
+    ::UpdateWindow(ctrl.m_hWnd);
+    ctrl.ScrollToTop();
+    ::UpdateWindow(ctrl.m_hWnd);
+    return WorkingSet();
+}
+
+}  // namespace
+
+int main() {
+    char tmp[MAX_PATH] = {};
+    ::GetTempPathA(MAX_PATH, tmp);
+    const std::string dir = std::string(tmp) + "vortane-bench-viewer-" + std::to_string(::GetCurrentProcessId());
+    if (!::CreateDirectoryA(dir.c_str(), nullptr)) {
+        printf("cannot create %s\n", dir.c_str());
+        return 1;
+    }
+    const std::string small = dir + "\\text-1mib.txt", clip = dir + "\\text-9mib.txt",
+                      big = dir + "\\sparse-1gib.txt", huge = dir + "\\sparse-8gib.txt";
+    bool bOk = true;
+    {
+        double t0 = Now();
+        bOk = MakeFile(small, kMiB, kMiB, 1) && MakeFile(clip, kClipSize, kClipSize, 2) &&
+              MakeFile(big, kBigSize, kTextHead, 3) && MakeFile(huge, kHugeSize, 4 * kMiB, 4);
+        printf("files made in %.0f ms (1 GiB file: text over its first %lld MiB and its last MiB)\n",
+               1e3 * (Now() - t0), kTextHead / kMiB);
+        BenchFrame frame;
+        CBFViewCtrl ctrl;
+        RECT rc = {0, 0, kClientWidth, kClientHeight};
+        bOk = bOk && frame.CreateFrame();
+        if (bOk) {
+            frame.GetClientRect(&rc);
+            bOk = ctrl.Create(BFVIEWCTRL_CLASSNAME, "", WS_CHILD | WS_VISIBLE, rc, &frame, 1) != FALSE;
+        }
+        if (bOk) {
+            Pump();
+            // First, while nothing else has grown the process.
+            const size_t nBase = WorkingSet();
+            std::vector<std::pair<const char*, size_t>> sets;
+            const std::pair<const char*, const std::string*> files[] = {
+                {"1 MiB text file", &small}, {"1 GiB file (64 MiB text, hole)", &big}, {"8 GiB sparse file", &huge}};
+            for (const auto& f : files) {
+                sets.emplace_back(f.first, OpenAndScroll(ctrl, *f.second));
+                if (sets.back().second == 0) bOk = false;
+            }
+
+            bOk = BenchPaint(ctrl, big) && bOk;
+            bOk = BenchClipboard(ctrl, clip) && bOk;
+            bOk = BenchSave(ctrl, big, dir) && bOk;
+            PrintRows();
+            if (ctrl.OpenFile(CString(big.c_str()), 0, TRUE)) PrintBreakdown(ctrl, frame);
+
+            printf("\n%-44s %11s %12s\n", "working set after open + scroll", "total", "growth");
+            printf("%-44s %7.1f MiB\n", "control made, no file", nBase / 1048576.0);
+            for (const auto& w : sets)
+                printf("%-44s %7.1f MiB %+8.1f MiB\n", w.first, w.second / 1048576.0,
+                       (static_cast<double>(w.second) - static_cast<double>(nBase)) / 1048576.0);
+        }
+    }
+    printf("goals: paint within 2x of its limit, save within 1.2x, clipboard copy within 2x; working set flat\n");
+    for (const std::string* p : {&small, &clip, &big, &huge}) ::DeleteFileA(p->c_str());
+    ::RemoveDirectoryA(dir.c_str());
+    return bOk ? 0 : 1;
+}
