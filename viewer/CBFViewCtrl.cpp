@@ -395,7 +395,7 @@ BOOL CBFViewCtrl::OnMouseWheel(UINT, short zDelta, CPoint) {
 
 void CBFViewCtrl::OnPaint() {
     CPaintDC dc(this);
-    COffscreenDC mem(&dc);
+    COffscreenDC mem(&dc, &m_bmpPaint);
     CRect rc;
     GetClientRect(rc);
     mem.FillSolidRect(rc, m_pMode ? m_pMode->GetColor(2) : RGB(255, 255, 255));

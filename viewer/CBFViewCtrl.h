@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include "fileaccess/CFileWindow.h"
+#include "framework/CBitmap.h"
 #include "framework/CString.h"
 #include "framework/CWnd.h"
 #include "viewer/CViewFont.h"
@@ -77,6 +78,7 @@ public:
     CFileWindow m_file;
     CViewMode* m_pMode;  // owned; NULL when nothing can be shown
     CString m_strTooBigPrompt;
+    CBitmap m_bmpPaint;  // the off-screen picture, kept between paints
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;

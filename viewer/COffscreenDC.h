@@ -4,6 +4,11 @@
 // target in one BitBlt, so a repaint never shows half-drawn states.
 //
 // When the memory DC or the bitmap cannot be made, the object draws straight into the target.
+//
+// A caller that paints often passes a bitmap it keeps between paints: a fresh bitmap's pixel
+// memory is touched for the first time at every paint, which costs more than drawing the
+// text. The kept one is used while it is large enough and made anew (as large as the area)
+// when it is not; the caller deletes it.
 
 #include "framework/CBitmap.h"
 #include "framework/CDC.h"
@@ -11,7 +16,7 @@
 
 class COffscreenDC : public CDC {
 public:
-    explicit COffscreenDC(CDC* pTargetDC);
+    explicit COffscreenDC(CDC* pTargetDC, CBitmap* pKeptBitmap = nullptr);
     ~COffscreenDC() override;
 
     CBitmap m_bitmap;

@@ -81,3 +81,31 @@ TEST(OffscreenDC, WithoutATargetDrawsNothingAndLeavesNothing) {
     }
     EXPECT_EQ(GdiObjects(), nBefore);
 }
+
+// A kept bitmap is reused while it holds the area and remade when it does not; what an
+// earlier paint left in it never reaches the target.
+TEST(OffscreenDC, AKeptBitmapIsReusedWhileLargeEnough) {
+    Target target;
+    ::SetBkColor(target.m_dc.m_hDC, RGB(0, 0, 255));
+    CBitmap kept;
+    HGDIOBJ hFirst = nullptr;
+    {
+        COffscreenDC dc(&target.m_dc, &kept);
+        hFirst = kept.GetSafeHandle();
+        ASSERT_NE(hFirst, nullptr);
+        dc.FillSolidRect(0, 0, 10, 10, RGB(255, 0, 0));
+    }
+    EXPECT_EQ(::GetPixel(target.m_dc.m_hDC, 5, 5), RGB(255, 0, 0));
+    HRGN hClip = ::CreateRectRgn(0, 0, 20, 20);
+    ::SelectClipRgn(target.m_dc.m_hDC, hClip);
+    ::DeleteObject(hClip);
+    const DWORD nBefore = GdiObjects();
+    {
+        COffscreenDC dc(&target.m_dc, &kept);  // a smaller area: the same bitmap
+        EXPECT_EQ(kept.GetSafeHandle(), hFirst);
+    }
+    EXPECT_EQ(GdiObjects(), nBefore);
+    ::SelectClipRgn(target.m_dc.m_hDC, nullptr);
+    EXPECT_EQ(::GetPixel(target.m_dc.m_hDC, 5, 5), RGB(0, 0, 255)) << "the earlier red is not copied again";
+    EXPECT_TRUE(kept.DeleteObject()) << "deselected after the paint";
+}

@@ -5,9 +5,20 @@
 #include "viewer/modes/CViewMode.h"
 #include "viewer/modes/ScrollMapping.h"
 
+namespace {
+
+// Redrawing a bar costs far more than a paint of the text: a range already set stays.
+void SetBarRange(CWnd& wnd, int nBar, int nMax) {
+    SCROLLINFO si = {};
+    if (wnd.GetScrollInfo(nBar, &si, SIF_RANGE) && si.nMin == 0 && si.nMax == nMax) return;
+    wnd.SetScrollRange(nBar, 0, nMax, TRUE);
+}
+
+}  // namespace
+
 BOOL CViewMode::SetScrollRanges() {
     if (!m_pCtrl) return FALSE;
-    m_pCtrl->SetScrollRange(SB_HORZ, 0, 150, TRUE);
+    SetBarRange(*m_pCtrl, SB_HORZ, 150);
 
     const LONGLONG nFileSize = m_pFile ? m_pFile->m_nFileSize : 0;
     UINT nRange = ScrollMapping::RangeForSize(nFileSize);
@@ -16,7 +27,7 @@ BOOL CViewMode::SetScrollRanges() {
         nRange = 0;  // the whole file is on screen: no vertical bar
 
     m_nScrollRange = nRange;
-    m_pCtrl->SetScrollRange(SB_VERT, 0, static_cast<int>(nRange), TRUE);
+    SetBarRange(*m_pCtrl, SB_VERT, static_cast<int>(nRange));
     return TRUE;
 }
 
@@ -43,6 +54,9 @@ BOOL CViewMode::UpdateScrollPos() {
     }
 
     SCROLLINFO si = {};
+    // Redrawing a bar costs far more than a paint of the text; a box already in place stays.
+    if (m_pCtrl->GetScrollInfo(SB_VERT, &si, SIF_POS) && si.nPos == static_cast<int>(nPos)) return TRUE;
+    si = {};
     si.cbSize = sizeof(si);
     si.fMask = SIF_POS;
     si.nPos = static_cast<int>(nPos);
