@@ -268,6 +268,22 @@ bool BenchPaint(CBFViewCtrl& ctrl, const std::string& big) {
     return true;
 }
 
+// A window whose WM_PAINT copies this memory DC into its client area, or does nothing else
+// than begin and end painting when there is none.
+HDC g_hPlainSource = nullptr;
+LRESULT CALLBACK PlainPaintProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PAINT) return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC hdc = ::BeginPaint(hWnd, &ps);
+    if (g_hPlainSource) {
+        RECT rc;
+        ::GetClientRect(hWnd, &rc);
+        ::BitBlt(hdc, 0, 0, rc.right, rc.bottom, g_hPlainSource, 0, 0, SRCCOPY);
+    }
+    ::EndPaint(hWnd, &ps);
+    return 0;
+}
+
 // Where a paint and a move go, piece by piece, on the rows shown now: the average of 200.
 void PrintBreakdown(CBFViewCtrl& ctrl, CWnd& frame) {
     auto average = [](auto fn) {
@@ -289,6 +305,12 @@ void PrintBreakdown(CBFViewCtrl& ctrl, CWnd& frame) {
 
     const double tPaint = average([&](int) { Repaint(ctrl); });
     const double tDraw = average([&](int) { pMode->Draw(&mem, 0); });
+    // The control's own share: the same paint with nothing to draw (it paints the background
+    // alone while it has no display mode). The mode is put back before any other message.
+    ctrl.m_pMode = nullptr;
+    const double tBackground = average([&](int) { Repaint(ctrl); });
+    ctrl.m_pMode = pMode;
+    // A new bitmap's pixels are fresh memory: the first fill of each one touches every page.
     const double tOffscreen = average([&](int) {
         HDC h = ::CreateCompatibleDC(hWndDC);
         HBITMAP b = ::CreateCompatibleBitmap(hWndDC, rc.right, rc.bottom);
@@ -297,18 +319,37 @@ void PrintBreakdown(CBFViewCtrl& ctrl, CWnd& frame) {
         ::DeleteObject(b);
         ::DeleteDC(h);
     });
+    const double tOffscreenFilled = average([&](int) {
+        HDC h = ::CreateCompatibleDC(hWndDC);
+        HBITMAP b = ::CreateCompatibleBitmap(hWndDC, rc.right, rc.bottom);
+        HGDIOBJ o = ::SelectObject(h, b);
+        ::PatBlt(h, 0, 0, rc.right, rc.bottom, WHITENESS);
+        ::SelectObject(h, o);
+        ::DeleteObject(b);
+        ::DeleteDC(h);
+    });
+    const double tFill = average([&](int) { ::PatBlt(mem.m_hDC, 0, 0, rc.right, rc.bottom, WHITENESS); });
     // The system's share: a window of the same size and styles whose WM_PAINT only begins
-    // and ends painting.
+    // and ends painting, then one that also copies a client-sized bitmap in.
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = &PlainPaintProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "BenchPlainPaint";
+    ::RegisterClassA(&wc);
     RECT rcWnd;
     ::GetWindowRect(ctrl.m_hWnd, &rcWnd);
-    HWND hPlain = ::CreateWindowExA(0, "BenchViewerFrame", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_HSCROLL | WS_VSCROLL,
+    HWND hPlain = ::CreateWindowExA(0, wc.lpszClassName, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_HSCROLL | WS_VSCROLL,
                                     0, 0, rcWnd.right - rcWnd.left, rcWnd.bottom - rcWnd.top, frame.m_hWnd, nullptr,
                                     nullptr, nullptr);
     ::UpdateWindow(hPlain);
-    const double tEmptyPaint = average([&](int) {
+    auto plainPaint = [&](int) {
         ::InvalidateRect(hPlain, nullptr, FALSE);
         ::UpdateWindow(hPlain);
-    });
+    };
+    const double tEmptyPaint = average(plainPaint);
+    g_hPlainSource = mem.m_hDC;
+    const double tBlitPaint = average(plainPaint);
+    g_hPlainSource = nullptr;
     ::DestroyWindow(hPlain);
     SCROLLINFO si = {};
     si.cbSize = sizeof si;
@@ -328,9 +369,13 @@ void PrintBreakdown(CBFViewCtrl& ctrl, CWnd& frame) {
     printf("\n%-44s %11s\n", "where the time goes (average of 200)", "");
     printf("%-44s %8.3f ms\n", "full paint of the control", 1e3 * tPaint);
     printf("%-44s %8.3f ms\n", "  display mode's Draw into a memory DC", 1e3 * tDraw);
+    printf("%-44s %8.3f ms\n", "  the paint with nothing to draw", 1e3 * tBackground);
     printf("%-44s %8.3f ms\n", "  off-screen DC + bitmap made and deleted", 1e3 * tOffscreen);
+    printf("%-44s %8.3f ms\n", "  the same, its bitmap filled once", 1e3 * tOffscreenFilled);
+    printf("%-44s %8.3f ms\n", "  one fill of a bitmap kept between paints", 1e3 * tFill);
     printf("%-44s %8.3f ms\n", "  empty paint of a plain window, same size", 1e3 * tEmptyPaint);
-    printf("%-44s %8.3f ms\n", "scroll box moved, redrawn (each move does it)", 1e3 * tBarRedraw);
+    printf("%-44s %8.3f ms\n", "  the same with one BitBlt of the client", 1e3 * tBlitPaint);
+    printf("%-44s %8.3f ms\n", "scroll box moved, redrawn (after every move)", 1e3 * tBarRedraw);
     printf("%-44s %8.3f ms\n", "scroll box moved, not redrawn", 1e3 * tBarQuiet);
     printf("%-44s %8.3f ms\n", "scroll box set where it is, redrawn", 1e3 * tBarSame);
 }

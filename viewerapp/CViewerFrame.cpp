@@ -48,7 +48,7 @@ BOOL CViewerFrame::CreateFrame(int nWidth, int nHeight) {
         return FALSE;
     RECT rc;
     GetClientRect(&rc);
-    if (!m_view.Create("CBFViewCtrl", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rc, this, kViewId)) {
+    if (!m_view.Create(BFVIEWCTRL_CLASSNAME, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rc, this, kViewId)) {
         DestroyWindow();
         return FALSE;
     }
