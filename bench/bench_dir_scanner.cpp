@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "fileaccess/CDirScanner.h"
 
 namespace {
+
+using bench::Now;
 
 const int kTopFolders = 40;
 const int kSubFolders = 49;      // under each top folder: 40 + 40 * 49 = 2,000 folders
@@ -18,13 +21,6 @@ const int kFilesPerFolder = 25;  // 50,000 files
 const int kMatchEvery = 160;     // one name in 160 carries the number: a few hundred matches
 const char kPattern[] = "*42*.ips";
 const int kRounds = 5;
-
-double Now() {
-    static LARGE_INTEGER f = [] { LARGE_INTEGER x; QueryPerformanceFrequency(&x); return x; }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(f.QuadPart);
-}
 
 // Digit-free names, so that only the chosen files match the pattern.
 std::string Letters(int n) {

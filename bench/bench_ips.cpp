@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "patcher/CApplyPatchDlg.h"
 #include "patcher/ImageHeap.h"
 #include "patcher/IpsApplier.h"
@@ -21,19 +22,14 @@
 
 namespace {
 
+using bench::Now;
+
 using Bytes = std::vector<uint8_t>;
 const Bytes* g_hostImage = nullptr;
 
 void WINAPI Fetch(void** ppBuf, DWORD* pSize, DWORD, DWORD, SetSizeProc pfnSetSize) {
     void* p = pfnSetSize(ppBuf, pSize, static_cast<DWORD>(g_hostImage->size()));
     if (p) memcpy(p, g_hostImage->data(), g_hostImage->size());
-}
-
-double Now() {
-    static LARGE_INTEGER f = [] { LARGE_INTEGER x; QueryPerformanceFrequency(&x); return x; }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(f.QuadPart);
 }
 
 // The image heap's bytes in use and their peak: one image held once peaks at its size.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "fileaccess/CFileWindow.h"
 #include "framework/UniqueHandle.h"
 #include "viewer/CBFViewCtrl.h"
@@ -18,12 +19,8 @@
 
 namespace {
 
-double Now() {
-    static LARGE_INTEGER f = [] { LARGE_INTEGER x; QueryPerformanceFrequency(&x); return x; }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(f.QuadPart);
-}
+using bench::Now;
+using bench::WriteAt;
 
 const LONGLONG kSparseSize = 8LL << 30;
 const LONGLONG kTextSize = 100LL << 20;
@@ -43,15 +40,6 @@ std::string TextLines(std::mt19937& rng, size_t nBytes) {
     }
     s.resize(nBytes);
     return s;
-}
-
-bool WriteAt(HANDLE h, LONGLONG nOffset, const std::string& data) {
-    LARGE_INTEGER li;
-    li.QuadPart = nOffset;
-    DWORD dwDone = 0;
-    return ::SetFilePointerEx(h, li, nullptr, FILE_BEGIN) &&
-           ::WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &dwDone, nullptr) &&
-           dwDone == data.size();
 }
 
 bool MakeSparseFile(const std::string& path) {

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "fileaccess/CFileWindow.h"
 #include "framework/CDC.h"
 #include "framework/CWinApp.h"
@@ -25,14 +26,10 @@
 
 namespace {
 
-CWinApp g_app("bench_viewer");
+using bench::Now;
+using bench::WriteAt;
 
-double Now() {
-    static LARGE_INTEGER f = [] { LARGE_INTEGER x; QueryPerformanceFrequency(&x); return x; }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(f.QuadPart);
-}
+CWinApp g_app("bench_viewer");
 
 const LONGLONG kMiB = 1LL << 20;
 const LONGLONG kBigSize = 1LL << 30;
@@ -54,15 +51,6 @@ std::string TextLines(std::mt19937& rng, size_t nBytes) {
     }
     s.resize(nBytes);
     return s;
-}
-
-bool WriteAt(HANDLE h, LONGLONG nOffset, const std::string& data) {
-    LARGE_INTEGER li;
-    li.QuadPart = nOffset;
-    DWORD dwDone = 0;
-    return ::SetFilePointerEx(h, li, nullptr, FILE_BEGIN) &&
-           ::WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &dwDone, nullptr) &&
-           dwDone == data.size();
 }
 
 // nSize bytes: text lines over the first nText bytes and the last MiB, a hole between.
