@@ -69,7 +69,9 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
     return lResult;
 }
 
-CWnd::~CWnd() {
+CWnd::~CWnd() { DestroyAttachedWindow(); }
+
+void CWnd::DestroyAttachedWindow() noexcept {
     if (m_hWnd && FromHandlePermanent(m_hWnd) == this) {
         if (!::DestroyWindow(m_hWnd) && m_hWnd) {
             // Not destroyable from here (another thread's window): never leave the map

@@ -85,6 +85,9 @@ public:
     HWND m_hWnd = nullptr;
 
 protected:
+    // Destroys the window if this object is attached to it (a window set by hand is left).
+    // A derived destructor calls it first when the last messages must still find its members.
+    void DestroyAttachedWindow() noexcept;
     virtual BOOL PreCreateWindow(CREATESTRUCTA& cs);
     virtual void PreSubclassWindow();
     // After the window is gone and the object detached.

@@ -77,11 +77,7 @@ CBFViewCtrl::CBFViewCtrl()
 }
 
 CBFViewCtrl::~CBFViewCtrl() {
-    if (m_hWnd && FromHandlePermanent(m_hWnd) == this) {
-        // A window of another thread cannot be destroyed from here; then it must at least no
-        // longer reach this object.
-        if (!::DestroyWindow(m_hWnd) && m_hWnd) UnsubclassWindow();
-    }
+    DestroyAttachedWindow();
     delete m_pMode;
     m_pMode = nullptr;
 }

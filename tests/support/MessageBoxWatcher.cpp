@@ -1,12 +1,24 @@
 #include "tests/support/MessageBoxWatcher.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
+
+// Texts are read with a time limit, so the watcher never waits on a thread that does not pump.
+std::string TextOf(HWND hwnd) {
+    char text[4096] = {};
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+                             SMTO_NORMAL, 2000, &result))
+        return std::string();
+    return text;
+}
 
 struct Search {
     DWORD pid;
     const std::vector<HWND>* skip;
+    const std::string* onlyCaption;
     HWND found;
 };
 
@@ -21,6 +33,7 @@ BOOL CALLBACK FindBox(HWND hwnd, LPARAM lp) {
     // A message box has a static text and no edit or tree: tell it from other dialogs.
     if (FindWindowExA(hwnd, nullptr, "SysTreeView32", nullptr) || FindWindowExA(hwnd, nullptr, "Edit", nullptr))
         return TRUE;
+    if (!s->onlyCaption->empty() && TextOf(hwnd) != *s->onlyCaption) return TRUE;
     s->found = hwnd;
     return FALSE;
 }
@@ -30,15 +43,15 @@ BOOL CALLBACK LongestStatic(HWND hwnd, LPARAM lp) {
     char cls[32] = {};
     GetClassNameA(hwnd, cls, sizeof cls);
     if (_stricmp(cls, "Static") != 0) return TRUE;
-    char text[4096] = {};
-    GetWindowTextA(hwnd, text, sizeof text);
-    if (strlen(text) > best->size()) *best = text;
+    const std::string text = TextOf(hwnd);
+    if (text.size() > best->size()) *best = text;
     return TRUE;
 }
 
 }  // namespace
 
-MessageBoxWatcher::MessageBoxWatcher(int nAnswer) : m_nAnswer(nAnswer) {
+MessageBoxWatcher::MessageBoxWatcher(int nAnswer, std::string onlyCaption)
+    : m_nAnswer(nAnswer), m_onlyCaption(std::move(onlyCaption)) {
     // The first window call of a process loads Wine's display driver; done here, on the
     // thread that will show the boxes, it cannot race the watcher's first call.
     DestroyWindow(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
@@ -56,13 +69,11 @@ std::vector<MessageBoxWatcher::Box> MessageBoxWatcher::Boxes() const {
 }
 
 bool MessageBoxWatcher::AnswerOne() {
-    Search s{GetCurrentProcessId(), &m_answered, nullptr};
+    Search s{GetCurrentProcessId(), &m_answered, &m_onlyCaption, nullptr};
     EnumWindows(FindBox, reinterpret_cast<LPARAM>(&s));
     if (!s.found) return false;
     Box box;
-    char caption[512] = {};
-    GetWindowTextA(s.found, caption, sizeof caption);
-    box.caption = caption;
+    box.caption = TextOf(s.found);
     EnumChildWindows(s.found, LongestStatic, reinterpret_cast<LPARAM>(&box.text));
     box.owner = GetWindow(s.found, GW_OWNER);
     {

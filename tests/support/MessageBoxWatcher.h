@@ -19,7 +19,9 @@ public:
         HWND owner;
     };
 
-    explicit MessageBoxWatcher(int nAnswer = IDOK);
+    // With a caption, only boxes that carry it are answered; other boxes and dialogs (a Save As
+    // dialog's own overwrite question) stay with whoever drives them.
+    explicit MessageBoxWatcher(int nAnswer = IDOK, std::string onlyCaption = std::string());
     ~MessageBoxWatcher();
     MessageBoxWatcher(const MessageBoxWatcher&) = delete;
     MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
@@ -31,6 +33,7 @@ private:
     bool AnswerOne();
 
     int m_nAnswer;
+    std::string m_onlyCaption;
     std::atomic<bool> m_bStop{false};
     mutable std::mutex m_mutex;
     std::vector<Box> m_boxes;

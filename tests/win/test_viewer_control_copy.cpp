@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "plugin/CPluginApp.h"
-#include "tests/support/CaptionedBoxAnswerer.h"
 #include "tests/support/FileDialogDriver.h"
 #include "tests/support/MessageBoxWatcher.h"
 #include "tests/support/ViewerFixture.h"
@@ -215,13 +214,13 @@ protected:
             return bResult;
         }
         // The Save As dialog and its own overwrite question belong to the driver alone.
-        CaptionedBoxAnswerer boxes("VORTANE", IDYES);
+        MessageBoxWatcher boxes(IDYES, "VORTANE");
         FileDialogDriver driver(action, typed, IDYES);
         const BOOL bResult = m_ctrl.CopySelection();
         m_driverError = driver.Finish();
         m_proposed = driver.ProposedName();
         m_bOverwriteAsked = driver.OverwriteAsked();
-        m_boxes = boxes.Texts();
+        for (const auto& b : boxes.Boxes()) m_boxes.push_back(b.text);
         return bResult;
     }
 

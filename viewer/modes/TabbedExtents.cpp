@@ -89,5 +89,13 @@ int TabbedExtents::EndOf(const CDC& dc, const char* psz, int nCount, int nStart)
 
 int TabbedExtents::OutputPiece(CDC& dc, int x, int y, const char* psz, int nCount) {
     const CSize sz = dc.TabbedTextOut(x, y, psz, nCount, 0, nullptr, 0);
+    // Only a piece that could be 32,768 pixels wide can have wrapped: measuring every piece
+    // again would double the text work of each selected row (a drag repaints at every move).
+    TEXTMETRICA tm = {};
+    if (dc.GetTextMetrics(&tm)) {
+        const LONGLONG nCell = tm.tmMaxCharWidth > 8LL * tm.tmAveCharWidth ? tm.tmMaxCharWidth
+                                                                           : 8LL * tm.tmAveCharWidth;
+        if (nCell * nCount < 0x8000) return sz.cx;
+    }
     return RestoreHighBits(static_cast<UINT>(sz.cx), EndOf(dc, psz, nCount, x) - x);
 }
