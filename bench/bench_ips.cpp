@@ -14,10 +14,10 @@
 
 #include "bench/BenchSupport.h"
 #include "patcher/CApplyPatchDlg.h"
-#include "patcher/ImageHeap.h"
-#include "patcher/IpsApplier.h"
-#include "patcher/StdioIpsSource.h"
-#include "patcher/StdoutIpsLog.h"
+#include "patcher/ips/ImageHeap.h"
+#include "patcher/ips/IpsApplier.h"
+#include "patcher/ips/StdioIpsSource.h"
+#include "patcher/ips/StdoutIpsLog.h"
 #include <malloc.h>
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "framework/AfxRes.h"
 #include "framework/CCmdTarget.h"
 
 class CWinApp : public CCmdTarget {
@@ -41,5 +42,3 @@ const char* AfxGetAppName() noexcept;
 void AfxDllAttach(HINSTANCE hInstance);
 void AfxDllDetach();
 
-// String resource that names the application (the message boxes' caption).
-constexpr UINT AFX_IDS_APP_TITLE = 0xE000;

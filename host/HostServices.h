@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/RomCollection.h"
-#include "plugin/HostTypes.h"
+#include "plugin/boundary/HostTypes.h"
 
 class HostServices {
 public:

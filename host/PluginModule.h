@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "plugin/HostTypes.h"
+#include "plugin/boundary/HostTypes.h"
 
 class PluginModule {
 public:

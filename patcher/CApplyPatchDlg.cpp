@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "patcher/IpsApplier.h"
-#include "patcher/OutputFileName.h"
-#include "patcher/StdioIpsSource.h"
-#include "patcher/StdoutIpsLog.h"
-#include "plugin/PluginExports.h"
+#include "patcher/HostSetSize.h"
+#include "patcher/ips/IpsApplier.h"
+#include "patcher/ips/OutputFileName.h"
+#include "patcher/ips/StdioIpsSource.h"
+#include "patcher/ips/StdoutIpsLog.h"
 
 namespace {
 const char kCaption[] = "VORTANE";

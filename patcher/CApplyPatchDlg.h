@@ -4,7 +4,7 @@
 
 #include "framework/CDialog.h"
 #include "framework/CString.h"
-#include "plugin/HostTypes.h"
+#include "plugin/boundary/HostTypes.h"
 
 class CApplyPatchDlg : public CDialog {
 public:

@@ -1,17 +1,17 @@
 #include "plugin/PluginExports.h"
 
-#include "patcher/RomImage.h"
+#include "res/resource.h"
 
 HostCallbacks g_hostCallbacks = {nullptr, nullptr, 0};
 
 namespace {
 // Static storage: each export hands out the same address every time.
-const char kName[] = "VORTANE";
+const char kName[] = VORTANE_NAME;
 const char kVersion[] = "1.0";
 const char kAuthor[] = "Zerfal & Ombrik";
 const char kSdkVersion[] = "0.1";
 const char kComment[] = "Ce module applique un ou plusieurs fichiers IPS \xE0 la ROM.";
-const char kPopupLabel[] = "VORTANE";
+const char kPopupLabel[] = VORTANE_NAME;
 }  // namespace
 
 extern "C" {
@@ -28,16 +28,6 @@ void WINAPI initPlugin(FetchRomImageProc fetchRomImage, LaunchRomProc launchRom,
     g_hostCallbacks.fetchRomImage = fetchRomImage;
     g_hostCallbacks.launchRom = launchRom;
     g_hostCallbacks.hostData = hostData;
-}
-
-void* WINAPI setSize(void** ppBuffer, DWORD* pdwSize, DWORD dwNewSize) {
-    if (!ppBuffer || !pdwSize) return nullptr;
-    // A failed resize leaves the caller's block and size as they were.
-    void* p = RomImage::Resize(*ppBuffer, dwNewSize);
-    if (!p) return nullptr;
-    *ppBuffer = p;
-    *pdwSize = dwNewSize;
-    return p;
 }
 
 void WINAPI onPopupMenuHaveClick(DWORD, const HostRomInfo*) {

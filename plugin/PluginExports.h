@@ -1,7 +1,8 @@
 #pragma once
 // The nine functions the host calls, exported undecorated through vortane.def.
 
-#include "plugin/HostTypes.h"
+#include "patcher/HostSetSize.h"
+#include "plugin/boundary/HostTypes.h"
 
 extern "C" {
 const char* WINAPI getName();
@@ -12,7 +13,7 @@ const char* WINAPI getSmallComment();
 const char* WINAPI inPopupMenuHave();
 void WINAPI initPlugin(FetchRomImageProc fetchRomImage, LaunchRomProc launchRom, DWORD hostData,
                        DWORD dwUnused);
-void* WINAPI setSize(void** ppBuffer, DWORD* pdwSize, DWORD dwNewSize);
+// setSize: patcher/HostSetSize.h
 void WINAPI onPopupMenuHaveClick(DWORD dwUnused, const HostRomInfo* pRomInfo);
 }
 

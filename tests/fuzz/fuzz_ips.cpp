@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "patcher/IpsApplier.h"
-#include "patcher/StdoutIpsLog.h"
+#include "patcher/ips/IpsApplier.h"
+#include "patcher/ips/StdoutIpsLog.h"
 
 namespace {
 class BytesSource : public IpsSource {

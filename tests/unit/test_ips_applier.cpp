@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "patcher/ImageHeap.h"
-#include "patcher/IpsApplier.h"
-#include "patcher/StdoutIpsLog.h"
+#include "patcher/ips/ImageHeap.h"
+#include "patcher/ips/IpsApplier.h"
+#include "patcher/ips/StdoutIpsLog.h"
 
 namespace {
 

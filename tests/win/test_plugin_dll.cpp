@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "plugin/HostTypes.h"
+#include "plugin/boundary/HostTypes.h"
 #include "tests/support/TestPaths.h"
 
 namespace {

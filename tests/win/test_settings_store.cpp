@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "plugin/SettingsStore.h"
+#include "plugin/boundary/SettingsStore.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "patcher/StdioIpsSource.h"
+#include "patcher/ips/StdioIpsSource.h"
 #include "tests/support/TestPaths.h"
 
 TEST(StdioIpsSource, ReadsInAnyPiecesAcrossItsBlocks) {

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "patcher/IpsLog.h"
-#include "patcher/IpsSource.h"
-#include "patcher/RomImage.h"
+#include "patcher/ips/IpsLog.h"
+#include "patcher/ips/IpsSource.h"
+#include "patcher/ips/RomImage.h"
 
 enum class IpsResult {
     Applied,      // the end marker was reached

@@ -1,4 +1,4 @@
-#include "patcher/StdioIpsSource.h"
+#include "patcher/ips/StdioIpsSource.h"
 
 #include <cstring>
 #include <new>

@@ -1,14 +1,14 @@
-#include "plugin/SettingsStore.h"
+#include "plugin/boundary/SettingsStore.h"
 
 #include <cstring>
 
 #include "framework/CString.h"
 #include "framework/UniqueHandle.h"
-#include "plugin/PluginExports.h"
+#include "res/resource.h"
 
 namespace {
 CString SettingsKeyPath() {
-    return CString("SOFTWARE\\Kessendrale\\Plugins\\") + getName();
+    return CString("SOFTWARE\\Kessendrale\\Plugins\\" VORTANE_NAME);
 }
 }  // namespace
 

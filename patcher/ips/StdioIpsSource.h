@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "patcher/IpsSource.h"
+#include "patcher/ips/IpsSource.h"
 
 class StdioIpsSource : public IpsSource {
 public:

@@ -1,8 +1,8 @@
-#include "patcher/RomImage.h"
+#include "patcher/ips/RomImage.h"
 
 #include <cstring>
 
-#include "patcher/ImageHeap.h"
+#include "patcher/ips/ImageHeap.h"
 
 bool RomImage::AllocateInitial() {
     Free();

@@ -1,4 +1,4 @@
-#include "patcher/ImageHeap.h"
+#include "patcher/ips/ImageHeap.h"
 
 #include <cstdlib>
 

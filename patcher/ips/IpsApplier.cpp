@@ -1,6 +1,6 @@
-#include "patcher/IpsApplier.h"
+#include "patcher/ips/IpsApplier.h"
 
-#include "patcher/ImageHeap.h"
+#include "patcher/ips/ImageHeap.h"
 
 #include <cstring>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "patcher/StdoutIpsLog.h"
+#include "patcher/ips/StdoutIpsLog.h"
 
 #include <cstring>
 #include <new>

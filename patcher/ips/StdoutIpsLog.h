@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "patcher/IpsLog.h"
+#include "patcher/ips/IpsLog.h"
 
 class StdoutIpsLog : public IpsLog {
 public:

@@ -1,4 +1,4 @@
-#include "patcher/OutputFileName.h"
+#include "patcher/ips/OutputFileName.h"
 
 #include <cstring>
 
