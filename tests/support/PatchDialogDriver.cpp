@@ -1,0 +1,298 @@
+#include "tests/support/PatchDialogDriver.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "tests/support/PickerDriver.h"
+#include "tests/support/ViewerFixture.h"
+
+namespace {
+
+const DWORD kSendTimeoutMs = 5000;
+const DWORD kPickerWaitMs = 10000;
+const WPARAM kRunMagic = 0x52554E21;
+const int kViewerId = 2015;
+const int kFoldersId = 1003;
+const int kPatchesId = 1004;
+const int kLaunchId = 2019;
+
+// 0 when the message could not be delivered in time.
+DWORD_PTR Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool* pDelivered = nullptr) {
+    DWORD_PTR result = 0;
+    const bool ok = SendMessageTimeoutA(hwnd, msg, wParam, lParam, SMTO_NORMAL, kSendTimeoutMs, &result) != 0;
+    if (pDelivered) *pDelivered = ok;
+    return ok ? result : 0;
+}
+
+UINT RunMessage() {
+    static const UINT msg = RegisterWindowMessageA("VortaneTests.PatchDialogDriver.Run");
+    return msg;
+}
+
+std::string ClassOf(HWND hwnd) {
+    char cls[64] = {};
+    GetClassNameA(hwnd, cls, sizeof cls);
+    return cls;
+}
+
+bool IsPatchDialog(HWND hwnd) {
+    if (ClassOf(hwnd) != "#32770" || !IsWindowVisible(hwnd)) return false;
+    HWND hViewer = GetDlgItem(hwnd, kViewerId);
+    return hViewer && ClassOf(hViewer) == "CBFViewCtrl";
+}
+
+struct Found {
+    HWND hwnd = nullptr;
+};
+
+BOOL CALLBACK FindPatchDialog(HWND hwnd, LPARAM lp) {
+    if (!IsPatchDialog(hwnd)) return TRUE;
+    reinterpret_cast<Found*>(lp)->hwnd = hwnd;
+    return FALSE;
+}
+
+BOOL CALLBACK FindPicker(HWND hwnd, LPARAM lp) {
+    if (ClassOf(hwnd) != "#32770" || !IsWindowVisible(hwnd)) return TRUE;
+    if (!FindWindowExA(hwnd, nullptr, "SysTreeView32", nullptr)) return TRUE;
+    reinterpret_cast<Found*>(lp)->hwnd = hwnd;
+    return FALSE;
+}
+
+struct Others {
+    HWND skip;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK FindOtherDialogs(HWND hwnd, LPARAM lp) {
+    auto* s = reinterpret_cast<Others*>(lp);
+    if (hwnd != s->skip && ClassOf(hwnd) == "#32770" && IsWindowVisible(hwnd)) s->found.push_back(hwnd);
+    return TRUE;
+}
+
+DWORD ThreadOf(HWND hwnd) { return GetWindowThreadProcessId(hwnd, nullptr); }
+
+std::vector<std::string> Items(HWND hCtrl, UINT countMsg, UINT lenMsg, UINT textMsg) {
+    std::vector<std::string> out;
+    const LRESULT n = static_cast<LRESULT>(Send(hCtrl, countMsg, 0, 0));
+    for (LRESULT i = 0; i < n; ++i) {
+        const LRESULT len = static_cast<LRESULT>(Send(hCtrl, lenMsg, i, 0));
+        if (len < 0) break;
+        std::string text(static_cast<size_t>(len) + 1, '\0');
+        Send(hCtrl, textMsg, i, reinterpret_cast<LPARAM>(&text[0]));
+        text.resize(strnlen(text.c_str(), text.size()));
+        out.push_back(text);
+    }
+    return out;
+}
+
+int IndexOf(const std::vector<std::string>& items, const std::string& item) {
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i] == item) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace
+
+PatchDialogDriver::PatchDialogDriver(Script script, DWORD dwTimeoutMs)
+    : m_script(std::move(script)), m_dwTimeoutMs(dwTimeoutMs), m_dwUiThread(GetCurrentThreadId()) {
+    // Under Wine a thread's first window call can deadlock against this thread loading the
+    // dialog's DLLs: load them and make a window here first.
+    LoadLibraryA("comctl32.dll");
+    LoadLibraryA("ole32.dll");
+    DestroyWindow(CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+    RunMessage();
+    m_hook.Reset(SetWindowsHookExA(WH_CALLWNDPROC, &CallWndHook, nullptr, m_dwUiThread));
+    m_thread = std::thread([this] { Run(); });
+}
+
+PatchDialogDriver::~PatchDialogDriver() { Finish(); }
+
+std::string PatchDialogDriver::Finish() {
+    m_bReturned = true;
+    if (m_thread.joinable()) m_thread.join();
+    return m_error;
+}
+
+HWND PatchDialogDriver::FindDialog() const {
+    Found f;
+    EnumThreadWindows(m_dwUiThread, FindPatchDialog, reinterpret_cast<LPARAM>(&f));
+    return f.hwnd;
+}
+
+void PatchDialogDriver::Run() {
+    const DWORD dwStart = GetTickCount();
+    auto timedOut = [&] { return GetTickCount() - dwStart > m_dwTimeoutMs; };
+
+    HWND hDialog = nullptr;
+    while (!m_bReturned && !(hDialog = FindDialog()) && !timedOut()) Sleep(2);
+    if (!hDialog) {
+        if (m_bReturned) {
+            m_error = "the patch dialog never appeared";
+            return;
+        }
+        m_error = "timed out waiting for the patch dialog";
+        CloseAll(nullptr);
+        return;
+    }
+    m_bSeen = true;
+    try {
+        m_script(hDialog);
+    } catch (...) {
+        m_error = "the script threw";
+    }
+    while (!m_bReturned && !timedOut()) Sleep(2);
+    if (m_bReturned) return;
+    if (m_error.empty()) m_error = "the patch dialog stayed open: closed by the watchdog";
+    CloseAll(hDialog);
+}
+
+void PatchDialogDriver::CloseAll(HWND hDialog) {
+    const DWORD dwStart = GetTickCount();
+    while (!m_bReturned && GetTickCount() - dwStart < kSendTimeoutMs) {
+        // Innermost first: the dialog's own loop runs only once what it opened has closed.
+        Others others{hDialog, {}};
+        EnumThreadWindows(m_dwUiThread, FindOtherDialogs, reinterpret_cast<LPARAM>(&others));
+        for (HWND h : others.found) PostMessageA(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        if (others.found.empty() && hDialog)
+            PostMessageA(hDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        for (int i = 0; i < 25 && !m_bReturned; ++i) Sleep(10);
+    }
+    if (!m_bReturned) Abandon("the pop-up sequence did not end when cancelled");
+}
+
+void PatchDialogDriver::Abandon(const char* pszWhy) {
+    // The test's thread is stuck where nothing reaches it: end the process as a failure
+    // rather than hang. TerminateProcess, because a stuck thread may hold the loader lock.
+    fprintf(stderr, "PatchDialogDriver: %s (%s); ending the test process\n", pszWhy, m_error.c_str());
+    fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 3);
+}
+
+LRESULT CALLBACK PatchDialogDriver::CallWndHook(int nCode, WPARAM wParam, LPARAM lParam) {
+    if (nCode == HC_ACTION) {
+        const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (cwp->message == RunMessage() && cwp->wParam == kRunMagic) {
+            try {
+                (*reinterpret_cast<const std::function<void()>*>(cwp->lParam))();
+            } catch (...) {
+            }
+        }
+    }
+    return CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+bool PatchDialogDriver::RunOnDialogThread(HWND hDialog, const std::function<void()>& fn) {
+    bool bDelivered = false;
+    Send(hDialog, RunMessage(), kRunMagic, reinterpret_cast<LPARAM>(&fn), &bDelivered);
+    if (!bDelivered) {
+        // fn may still run later on the dialog's thread, and it lives on this stack.
+        fprintf(stderr, "PatchDialogDriver: the dialog's thread stopped answering; ending the test process\n");
+        fflush(stderr);
+        TerminateProcess(GetCurrentProcess(), 3);
+    }
+    return bDelivered;
+}
+
+std::string PatchDialogDriver::Text(HWND hDialog, int nId) {
+    HWND hwnd = nId ? GetDlgItem(hDialog, nId) : hDialog;
+    if (!hwnd) return "<no control " + std::to_string(nId) + ">";
+    char text[4096] = {};
+    Send(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+std::vector<std::string> PatchDialogDriver::FolderItems(HWND hDialog) {
+    return Items(GetDlgItem(hDialog, kFoldersId), CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT);
+}
+
+int PatchDialogDriver::FolderSelection(HWND hDialog) {
+    return static_cast<int>(Send(GetDlgItem(hDialog, kFoldersId), CB_GETCURSEL, 0, 0));
+}
+
+std::vector<std::string> PatchDialogDriver::PatchItems(HWND hDialog) {
+    return Items(GetDlgItem(hDialog, kPatchesId), LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
+}
+
+int PatchDialogDriver::PatchSelection(HWND hDialog) {
+    return static_cast<int>(Send(GetDlgItem(hDialog, kPatchesId), LB_GETCURSEL, 0, 0));
+}
+
+bool PatchDialogDriver::SelectFolder(HWND hDialog, const std::string& item) {
+    const int i = IndexOf(FolderItems(hDialog), item);
+    HWND hCombo = GetDlgItem(hDialog, kFoldersId);
+    if (i < 0 || static_cast<int>(Send(hCombo, CB_SETCURSEL, i, 0)) != i) return false;
+    Send(hDialog, WM_COMMAND, MAKEWPARAM(kFoldersId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hCombo));
+    return true;
+}
+
+bool PatchDialogDriver::SelectPatch(HWND hDialog, const std::string& item) {
+    const int i = IndexOf(PatchItems(hDialog), item);
+    HWND hList = GetDlgItem(hDialog, kPatchesId);
+    if (i < 0 || static_cast<int>(Send(hList, LB_SETCURSEL, i, 0)) != i) return false;
+    Send(hDialog, WM_COMMAND, MAKEWPARAM(kPatchesId, LBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
+    return true;
+}
+
+bool PatchDialogDriver::SetLaunch(HWND hDialog, bool bChecked) {
+    HWND hBox = GetDlgItem(hDialog, kLaunchId);
+    if (!hBox) return false;
+    Send(hBox, BM_SETCHECK, bChecked ? BST_CHECKED : BST_UNCHECKED, 0);
+    return IsLaunchChecked(hDialog) == bChecked;
+}
+
+bool PatchDialogDriver::IsLaunchChecked(HWND hDialog) {
+    return Send(GetDlgItem(hDialog, kLaunchId), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+bool PatchDialogDriver::Press(HWND hDialog, int nId) {
+    HWND hButton = GetDlgItem(hDialog, nId);
+    if (!hButton || !IsWindowEnabled(hButton)) return false;
+    return PostMessageA(hDialog, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), reinterpret_cast<LPARAM>(hButton)) != 0;
+}
+
+HWND PatchDialogDriver::WaitForPicker(HWND hDialog) {
+    const DWORD dwThread = ThreadOf(hDialog);
+    const DWORD dwStart = GetTickCount();
+    do {
+        Found f;
+        EnumThreadWindows(dwThread, FindPicker, reinterpret_cast<LPARAM>(&f));
+        if (f.hwnd) return f.hwnd;
+        Sleep(5);
+    } while (GetTickCount() - dwStart < kPickerWaitMs);
+    return nullptr;
+}
+
+bool PatchDialogDriver::AnswerPicker(HWND hPicker, const char* pszPath) {
+    bool bAsked = true;
+    if (pszPath) {
+        bAsked = PickerDriver::SelectPath(hPicker, pszPath) && PickerDriver::Press(hPicker, IDOK);
+        if (!bAsked) PickerDriver::Press(hPicker, IDCANCEL);
+    } else {
+        bAsked = PickerDriver::Press(hPicker, IDCANCEL);
+    }
+    const DWORD dwStart = GetTickCount();
+    while (IsWindow(hPicker) && GetTickCount() - dwStart < kPickerWaitMs) Sleep(5);
+    return bAsked && !IsWindow(hPicker);
+}
+
+bool PatchDialogDriver::Browse(HWND hDialog, int nButton, const char* pszPath) {
+    if (!Press(hDialog, nButton)) return false;
+    HWND hPicker = WaitForPicker(hDialog);
+    return hPicker && AnswerPicker(hPicker, pszPath);
+}
+
+std::string PatchDialogDriver::ViewerText(HWND hDialog) {
+    HWND hViewer = GetDlgItem(hDialog, kViewerId);
+    if (!hViewer) return "<no viewer>";
+    ClipboardTestLock lock;
+    PutClipboardText(kClipboardUntouched);
+    // The viewer reads Ctrl from its own thread's key state.
+    RunOnDialogThread(hDialog, [hViewer] {
+        HeldKeys ctrl({VK_CONTROL});
+        SendMessageA(hViewer, WM_KEYDOWN, 'A', 1);
+        SendMessageA(hViewer, WM_KEYUP, 'A', 0xC0000001);
+        SendMessageA(hViewer, WM_KEYDOWN, 'C', 1);
+        SendMessageA(hViewer, WM_KEYUP, 'C', 0xC0000001);
+    });
+    return ClipboardText().second;
+}

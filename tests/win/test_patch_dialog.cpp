@@ -1,0 +1,526 @@
+// The patch dialog as the host reaches it: vortane.dll loaded by path, the pop-up export
+// clicked, the dialog driven from a second thread by messages, its controls, the viewer's
+// copy, the registry, the output file and the host's callbacks read back.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/UniqueHandle.h"
+#include "tests/support/MessageBoxWatcher.h"
+#include "tests/support/PatchDialogDriver.h"
+#include "tests/support/PickerDriver.h"
+#include "tests/support/PluginHost.h"
+#include "tests/support/PluginRegistry.h"
+#include "tests/support/TestPaths.h"
+
+using testpaths::TempDir;
+using D = PatchDialogDriver;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+const char kBaseTitle[] = "Veuillez s\xE9lectioner le r\xE9pertoire de base.";
+const char kOutputTitle[] = "Veuillez s\xE9lectioner le r\xE9pertoire de sortie des fichiers patch\xE9s.";
+const char kRomName[] = "Demo Quest";
+const char kOutputName[] = "patched_Demo Quest.gba";
+
+// One IPS record: plain when data is not empty, else a run of count bytes of value.
+struct Rec {
+    uint32_t offset;
+    std::string data;
+    uint16_t count;
+    char value;
+};
+
+std::string Encode(const std::vector<Rec>& recs, bool bEndMarker = true) {
+    std::string s = "PATCH";
+    for (const Rec& r : recs) {
+        s += char(r.offset >> 16);
+        s += char(r.offset >> 8);
+        s += char(r.offset);
+        s += char(r.data.size() >> 8);
+        s += char(r.data.size());
+        if (r.data.empty()) {
+            s += char(r.count >> 8);
+            s += char(r.count);
+            s += r.value;
+        } else {
+            s += r.data;
+        }
+    }
+    return bEndMarker ? s + "EOF" : s;
+}
+
+// What the records make of the image; records here never start beyond its end.
+std::string Applied(std::string image, const std::vector<Rec>& recs) {
+    for (const Rec& r : recs) {
+        const std::string bytes = r.data.empty() ? std::string(r.count, r.value) : r.data;
+        if (r.offset + bytes.size() > image.size()) image.resize(r.offset + bytes.size());
+        image.replace(r.offset, bytes.size(), bytes);
+    }
+    return image;
+}
+
+Strings FilesIn(const std::string& dir) {
+    Strings out;
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return out;
+    do {
+        const std::string name = fd.cFileName;
+        if (name != "." && name != "..") out.push_back(name);
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+    return out;
+}
+
+std::string Setting(const char* pszName) {
+    std::string value;
+    return PluginRegistry::Get(pszName, &value) ? value : "<missing>";
+}
+
+struct Outcome {
+    std::string driverError;
+    bool bDialogSeen = false;
+    std::vector<MessageBoxWatcher::Box> boxes;
+};
+
+class PatchDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(m_host.Error(), "");
+        ASSERT_TRUE(PluginRegistry::Set("IPSBasePath", m_base.Path()));
+        ASSERT_TRUE(PluginRegistry::Set("OutputPath", m_out.Path()));
+        m_host.m_rom = std::string("ROMDATA!", 8);
+    }
+
+    // Writes a file below dir, making the folders on the way.
+    static void Put(const TempDir& dir, const std::string& relative, const std::string& content = "x") {
+        for (size_t i = relative.find('\\'); i != std::string::npos; i = relative.find('\\', i + 1))
+            CreateDirectoryA(dir.File(relative.substr(0, i)).c_str(), nullptr);
+        ASSERT_TRUE(testpaths::WriteFileBytes(dir.File(relative), content)) << relative;
+    }
+    void Put(const std::string& relative, const std::string& content = "x") { Put(m_base, relative, content); }
+
+    // The pop-up sequence with the script on its dialog; message boxes are answered with OK.
+    Outcome Open(D::Script script, int nRomNumber = 42) {
+        Outcome out;
+        MessageBoxWatcher boxes(IDOK, "VORTANE");
+        D driver(std::move(script));
+        m_host.Click(kRomName, nRomNumber);
+        out.driverError = driver.Finish();
+        out.bDialogSeen = driver.DialogSeen();
+        out.boxes = boxes.Boxes();
+        return out;
+    }
+
+    std::string OutputFile() const { return m_out.File(kOutputName); }
+
+    PluginRegistry m_registry;
+    TempDir m_base, m_out;
+    PluginHost m_host;
+};
+
+}  // namespace
+
+TEST_F(PatchDialogTest, ShowsCaptionRomNameAndBothFolders) {
+    for (bool bOutputSet : {true, false}) {
+        SCOPED_TRACE(bOutputSet ? "output folder stored" : "no output folder");
+        if (!bOutputSet) PluginRegistry::Delete("OutputPath");
+        std::string caption, rom, base, output;
+        bool bEditsDisabled = false;
+        Outcome out = Open([&](HWND h) {
+            caption = D::Text(h, 0);
+            rom = D::Text(h, 1000);
+            base = D::Text(h, 1001);
+            output = D::Text(h, 1008);
+            bEditsDisabled = !IsWindowEnabled(GetDlgItem(h, 1000)) && !IsWindowEnabled(GetDlgItem(h, 1001)) &&
+                             !IsWindowEnabled(GetDlgItem(h, 1008));
+            D::Press(h, IDCANCEL);
+        });
+        EXPECT_EQ(out.driverError, "");
+        EXPECT_EQ(caption, "VORTANE");
+        EXPECT_EQ(rom, kRomName);
+        EXPECT_EQ(base, m_base.Path());
+        EXPECT_EQ(output, bOutputSet ? m_out.Path() : "");
+        EXPECT_TRUE(bEditsDisabled) << "folders change only through the pickers";
+        EXPECT_TRUE(out.boxes.empty());
+    }
+}
+
+TEST_F(PatchDialogTest, FolderComboHoldsTheBaseAndEveryFolderBelowIt) {
+    struct Case {
+        const char* name;
+        Strings files;
+        Strings items;
+    } cases[] = {
+        {"no_folders_below", {"own42.ips"}, {"\\"}},
+        {"two_levels", {"own42.ips", "Hacks\\h42.ips", "Hacks\\Old\\o42.ips"}, {"\\", "\\Hacks", "\\Hacks\\Old"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir base;
+        for (const std::string& f : c.files) Put(base, f);
+        ASSERT_TRUE(PluginRegistry::Set("IPSBasePath", base.Path()));
+        Strings items, patches;
+        int nSelected = -2;
+        Outcome out = Open([&](HWND h) {
+            items = D::FolderItems(h);
+            nSelected = D::FolderSelection(h);
+            patches = D::PatchItems(h);
+            D::Press(h, IDCANCEL);
+        });
+        EXPECT_EQ(out.driverError, "");
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(nSelected, 0);
+        // The base's own files only, none selected.
+        EXPECT_EQ(patches, Strings{"own42.ips"});
+    }
+}
+
+TEST_F(PatchDialogTest, PatchListHoldsTheFilesNamingTheRomNumber) {
+    struct Case {
+        const char* name;
+        int nRomNumber;
+        Strings files;
+        const char* folder;
+        Strings patches;
+    } cases[] = {
+        {"number_anywhere_in_the_name", 42,
+         {"0042_title.ips", "title_v1.42.ips", "41.ips", "42.txt", "b42.ips", "_a42.ips", "Hacks\\h42.ips"},
+         "\\", {"_a42.ips", "0042_title.ips", "b42.ips", "title_v1.42.ips"}},
+        {"two_levels_down_relative_to_the_base", 42,
+         {"own42.ips", "Hacks\\Old\\name42.ips", "Hacks\\Old\\name41.ips", "Hacks\\h42.ips"},
+         "\\Hacks\\Old", {"Hacks\\Old\\name42.ips"}},
+        {"one_level_down", 42, {"Hacks\\h42.ips", "Hacks\\Old\\name42.ips"}, "\\Hacks", {"Hacks\\h42.ips"}},
+        {"negative_number", -5, {"a-5.ips", "a5.ips", "b-51.ips", "c-4.ips"}, "\\", {"a-5.ips", "b-51.ips"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir base;
+        for (const std::string& f : c.files) Put(base, f);
+        ASSERT_TRUE(PluginRegistry::Set("IPSBasePath", base.Path()));
+        bool bSelected = false;
+        Strings patches;
+        int nPatchSelected = -2;
+        Outcome out = Open(
+            [&](HWND h) {
+                bSelected = D::SelectFolder(h, c.folder);
+                patches = D::PatchItems(h);
+                nPatchSelected = D::PatchSelection(h);
+                D::Press(h, IDCANCEL);
+            },
+            c.nRomNumber);
+        EXPECT_EQ(out.driverError, "");
+        EXPECT_TRUE(bSelected) << c.folder;
+        EXPECT_EQ(patches, c.patches);
+        EXPECT_EQ(nPatchSelected, LB_ERR);
+    }
+}
+
+TEST_F(PatchDialogTest, SelectedPatchShowsItsReadmeUntilAnotherReadmeOpens) {
+    const std::string top = "Lisez-moi\r\npremier patch\r\n";
+    const std::string deep = "Hack de niveau 2\r\n\xE9t\xE9\r\n";
+    Put("top42.ips", "PATCHEOF");
+    Put("top42.txt", top);
+    Put("Hacks\\Old\\deep42.ips", "PATCHEOF");
+    Put("Hacks\\Old\\deep42.txt", deep);
+    Put("bare42.ips", "PATCHEOF");  // no readme
+
+    struct Shown {
+        std::string path, text;
+    };
+    std::vector<Shown> shown;
+    std::string initialPath;
+    bool bAllSelected = true;
+    Outcome out = Open([&](HWND h) {
+        initialPath = D::Text(h, 2018);
+        auto record = [&] { shown.push_back({D::Text(h, 2018), D::ViewerText(h)}); };
+        bAllSelected &= D::SelectPatch(h, "top42.ips");
+        record();
+        bAllSelected &= D::SelectFolder(h, "\\Hacks\\Old");
+        record();  // refilling the list leaves the readme
+        bAllSelected &= D::SelectPatch(h, "Hacks\\Old\\deep42.ips");
+        record();
+        bAllSelected &= D::SelectFolder(h, "\\") && D::SelectPatch(h, "bare42.ips");
+        record();
+        D::Press(h, IDCANCEL);
+    });
+    EXPECT_EQ(out.driverError, "");
+    ASSERT_TRUE(bAllSelected);
+    EXPECT_EQ(initialPath, "");
+    const std::string topPath = m_base.Path() + "\\top42.txt";
+    const std::string deepPath = m_base.Path() + "\\Hacks\\Old\\deep42.txt";
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].path, topPath);
+    EXPECT_EQ(shown[0].text, top);
+    EXPECT_EQ(shown[1].path, topPath);
+    EXPECT_EQ(shown[1].text, top);
+    EXPECT_EQ(shown[2].path, deepPath);
+    EXPECT_EQ(shown[2].text, deep);
+    EXPECT_EQ(shown[3].path, deepPath) << "a patch without a readme leaves the previous one";
+    EXPECT_EQ(shown[3].text, deep);
+    EXPECT_TRUE(out.boxes.empty());
+}
+
+TEST_F(PatchDialogTest, OkWithoutASelectedPatchDoesNothing) {
+    Put("game42.ips", Encode({{0, "zz", 0, 0}}));
+    bool bTicked = false;
+    Outcome out = Open([&](HWND h) {
+        bTicked = D::SetLaunch(h, true);
+        D::Press(h, IDOK);
+    });
+    EXPECT_EQ(out.driverError, "") << "OK closes the dialog";
+    EXPECT_TRUE(bTicked);
+    EXPECT_EQ(m_host.FetchCalls(), 0);
+    EXPECT_TRUE(m_host.Launched().empty());
+    EXPECT_TRUE(FilesIn(m_out.Path()).empty());
+    EXPECT_TRUE(out.boxes.empty());
+}
+
+TEST_F(PatchDialogTest, OkWritesThePatchedRomAndLaunchesItOnlyWhenTicked) {
+    const std::vector<Rec> recs = {
+        {0, "rom", 0, 0},                   // plain, inside the image
+        {5, "", 3, 'Q'},                    // a run inside it
+        {2, std::string("\0\x01", 2), 0, 0},  // zero bytes are data like any other
+        {7, "GROWN", 0, 0},                 // reaches past the end: the image grows
+        {12, "", 4, '\xFF'},                // a run past the end
+    };
+    Put("Hacks\\Old\\good42.ips", Encode(recs));
+    const std::string expected = Applied(m_host.m_rom, recs);
+    ASSERT_EQ(expected, std::string("ro\0\x01" "AQQGROWN\xFF\xFF\xFF\xFF", 16));
+    for (bool bTicked : {true, false}) {
+        SCOPED_TRACE(bTicked ? "ticked" : "not ticked");
+        DeleteFileA(OutputFile().c_str());
+        bool bSelected = false;
+        Outcome out = Open([&](HWND h) {
+            bSelected = D::SelectFolder(h, "\\Hacks\\Old") && D::SelectPatch(h, "Hacks\\Old\\good42.ips") &&
+                        D::SetLaunch(h, bTicked);
+            D::Press(h, IDOK);
+        });
+        EXPECT_EQ(out.driverError, "");
+        ASSERT_TRUE(bSelected);
+        EXPECT_EQ(m_host.FetchCalls(), 1);
+        EXPECT_EQ(m_host.FetchedHandle(), PluginHost::kRomHandle);
+        EXPECT_EQ(m_host.FetchedMinusOne(), 0xFFFFFFFFu);
+        bool bRead = false;
+        EXPECT_EQ(testpaths::ReadFileBytes(OutputFile(), &bRead), expected);
+        EXPECT_TRUE(bRead);
+        EXPECT_EQ(m_host.Launched(), bTicked ? Strings{OutputFile()} : Strings{});
+        EXPECT_TRUE(out.boxes.empty());
+    }
+}
+
+TEST_F(PatchDialogTest, PatchThatFailsToParseShowsTheBoxAndLaunchesNothing) {
+    const std::string cases[] = {
+        Encode({{0, "abc", 0, 0}}, false),          // complete records, no end marker
+        Encode({{0, "abc", 0, 0}}).substr(0, 8),   // cut inside a record
+        "PAT",                                     // shorter than the header
+    };
+    for (const std::string& content : cases) {
+        Put("Hacks\\bad42.ips", content);
+        bool bSelected = false;
+        HWND hDialog = nullptr;
+        Outcome out = Open([&](HWND h) {
+            hDialog = h;
+            bSelected = D::SelectFolder(h, "\\Hacks") && D::SelectPatch(h, "Hacks\\bad42.ips") && D::SetLaunch(h, true);
+            D::Press(h, IDOK);
+        });
+        EXPECT_EQ(out.driverError, "");
+        ASSERT_TRUE(bSelected);
+        ASSERT_EQ(out.boxes.size(), 1u);
+        EXPECT_EQ(out.boxes[0].caption, "VORTANE");
+        EXPECT_EQ(out.boxes[0].text,
+                  "Erreur sur le parse du fichier " + m_base.Path() + "\\Hacks\\bad42.ips. Fichier incorrect?");
+        EXPECT_EQ(out.boxes[0].owner, hDialog);
+        EXPECT_TRUE(m_host.Launched().empty());
+        EXPECT_FALSE(testpaths::FileExists(OutputFile()));
+    }
+}
+
+TEST_F(PatchDialogTest, OutputThatCannotBeWrittenShowsTheBoxAndLaunchesNothing) {
+    Put("good42.ips", Encode({{1, "Z", 0, 0}}));
+    enum class Target { MissingFolder, FolderOfThatName, EarlierFileStillOpen };
+    struct Case {
+        const char* name;
+        Target target;
+    } cases[] = {
+        {"output_folder_missing", Target::MissingFolder},
+        {"a_folder_of_that_name", Target::FolderOfThatName},
+        // The output of an earlier run, still open without sharing (in an emulator, say).
+        {"earlier_output_still_open", Target::EarlierFileStillOpen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir out;
+        const std::string folder = c.target == Target::MissingFolder ? out.File("nowhere") : out.Path();
+        const std::string target = folder + "\\" + kOutputName;
+        ScopedHandle hEarlier;
+        if (c.target == Target::FolderOfThatName) {
+            ASSERT_TRUE(CreateDirectoryA(target.c_str(), nullptr));
+        }
+        if (c.target == Target::EarlierFileStillOpen) {
+            ASSERT_TRUE(testpaths::WriteFileBytes(target, "earlier"));
+            hEarlier.Reset(CreateFileA(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(hEarlier);
+        }
+        ASSERT_TRUE(PluginRegistry::Set("OutputPath", folder));
+        bool bSelected = false;
+        Outcome result = Open([&](HWND h) {
+            bSelected = D::SelectPatch(h, "good42.ips") && D::SetLaunch(h, true);
+            D::Press(h, IDOK);
+        });
+        EXPECT_EQ(result.driverError, "");
+        ASSERT_TRUE(bSelected);
+        EXPECT_EQ(m_host.FetchCalls(), 1);
+        ASSERT_EQ(result.boxes.size(), 1u);
+        EXPECT_EQ(result.boxes[0].caption, "VORTANE");
+        EXPECT_EQ(result.boxes[0].text, "Impossible d'\xE9" "crire le fichier de sortie " + target + ".");
+        EXPECT_TRUE(m_host.Launched().empty());
+        if (c.target == Target::EarlierFileStillOpen) {
+            hEarlier.Reset();
+            EXPECT_EQ(testpaths::ReadFileBytes(target), "earlier");
+        }
+    }
+}
+
+TEST_F(PatchDialogTest, FoldersChosenThroughTheButtonsAreStoredAndSurviveCancel) {
+    TempDir newBase, newOut;
+    Put(newBase, "Fresh\\f42.ips");
+    bool bBaseChosen = false, bOutChosen = false;
+    std::string base, output;
+    Strings items;
+    Outcome out = Open([&](HWND h) {
+        bBaseChosen = D::Browse(h, 1002, newBase.Path().c_str());
+        items = D::FolderItems(h);
+        bOutChosen = D::Browse(h, 1009, newOut.Path().c_str());
+        base = D::Text(h, 1001);
+        output = D::Text(h, 1008);
+        D::Press(h, IDCANCEL);
+    });
+    EXPECT_EQ(out.driverError, "");
+    ASSERT_TRUE(bBaseChosen);
+    ASSERT_TRUE(bOutChosen);
+    EXPECT_EQ(base, newBase.Path());
+    EXPECT_EQ(output, newOut.Path());
+    EXPECT_EQ(items, (Strings{"\\", "\\Fresh"}));
+    EXPECT_EQ(Setting("IPSBasePath"), newBase.Path());
+    EXPECT_EQ(Setting("OutputPath"), newOut.Path());
+    EXPECT_TRUE(out.boxes.empty());
+}
+
+TEST_F(PatchDialogTest, CancelledBaseBrowseRefillsFromTheUnchangedBase) {
+    Put("own42.ips");
+    Put("Hacks\\h42.ips");
+    bool bMoved = false, bCancelled = false;
+    Strings listBefore, items, patches;
+    int nSelected = -2;
+    std::string base;
+    Outcome out = Open([&](HWND h) {
+        bMoved = D::SelectFolder(h, "\\Hacks");
+        listBefore = D::PatchItems(h);
+        bCancelled = D::Browse(h, 1002, nullptr);
+        items = D::FolderItems(h);
+        nSelected = D::FolderSelection(h);
+        patches = D::PatchItems(h);
+        base = D::Text(h, 1001);
+        D::Press(h, IDCANCEL);
+    });
+    EXPECT_EQ(out.driverError, "");
+    ASSERT_TRUE(bMoved);
+    ASSERT_TRUE(bCancelled);
+    EXPECT_EQ(listBefore, Strings{"Hacks\\h42.ips"});
+    EXPECT_EQ(items, (Strings{"\\", "\\Hacks"}));
+    EXPECT_EQ(nSelected, 0);
+    EXPECT_EQ(patches, Strings{"own42.ips"});
+    EXPECT_EQ(base, m_base.Path());
+    EXPECT_EQ(Setting("IPSBasePath"), m_base.Path());
+    EXPECT_TRUE(out.boxes.empty());
+}
+
+TEST_F(PatchDialogTest, NoBaseFolderAndPickerCancelledShowsTheBoxAndNoDialog) {
+    ASSERT_TRUE(PluginRegistry::Delete("IPSBasePath"));
+    bool bTitleShown = false;
+    HWND hPickerOwner = reinterpret_cast<HWND>(-1);
+    PickerDriver picker([&](HWND h) {
+        bTitleShown = PickerDriver::ShowsText(h, kBaseTitle);
+        hPickerOwner = GetWindow(h, GW_OWNER);
+        PickerDriver::Press(h, IDCANCEL);
+    });
+    Outcome out = Open([](HWND h) { D::Press(h, IDCANCEL); });
+    EXPECT_EQ(picker.Finish(), "");
+    EXPECT_TRUE(bTitleShown);
+    EXPECT_EQ(hPickerOwner, nullptr);
+    EXPECT_FALSE(out.bDialogSeen);
+    ASSERT_EQ(out.boxes.size(), 1u);
+    EXPECT_EQ(out.boxes[0].caption, "VORTANE");
+    EXPECT_EQ(out.boxes[0].text, kBaseTitle);
+    EXPECT_EQ(out.boxes[0].owner, nullptr);
+    EXPECT_EQ(Setting("IPSBasePath"), "<missing>");
+    EXPECT_EQ(m_host.FetchCalls(), 0);
+}
+
+TEST_F(PatchDialogTest, BaseFolderChosenAtFirstUseIsStoredAndOpened) {
+    ASSERT_TRUE(PluginRegistry::Delete("IPSBasePath"));
+    Put("own42.ips");
+    bool bChosen = false;
+    PickerDriver picker([&](HWND h) {
+        bChosen = PickerDriver::SelectPath(h, m_base.Path().c_str()) && PickerDriver::Press(h, IDOK);
+        if (!bChosen) PickerDriver::Press(h, IDCANCEL);
+    });
+    std::string base;
+    Strings patches;
+    Outcome out = Open([&](HWND h) {
+        base = D::Text(h, 1001);
+        patches = D::PatchItems(h);
+        D::Press(h, IDCANCEL);
+    });
+    EXPECT_EQ(picker.Finish(), "");
+    ASSERT_TRUE(bChosen);
+    EXPECT_EQ(out.driverError, "");
+    EXPECT_EQ(Setting("IPSBasePath"), m_base.Path());
+    EXPECT_EQ(base, m_base.Path());
+    EXPECT_EQ(patches, Strings{"own42.ips"});
+    EXPECT_TRUE(out.boxes.empty());
+}
+
+TEST_F(PatchDialogTest, OkWithoutOutputFolderAsksForOne) {
+    const std::vector<Rec> recs = {{1, "Z", 0, 0}};
+    Put("good42.ips", Encode(recs));
+    for (bool bChoose : {false, true}) {
+        SCOPED_TRACE(bChoose ? "folder chosen" : "picker cancelled");
+        ASSERT_TRUE(PluginRegistry::Delete("OutputPath"));
+        bool bSelected = false, bTitleShown = false, bAnswered = false;
+        HWND hDialog = nullptr;
+        Outcome out = Open([&](HWND h) {
+            hDialog = h;
+            bSelected = D::SelectPatch(h, "good42.ips") && D::SetLaunch(h, true) && D::Press(h, IDOK);
+            HWND hPicker = D::WaitForPicker(h);
+            bTitleShown = hPicker && PickerDriver::ShowsText(hPicker, kOutputTitle);
+            bAnswered = hPicker && D::AnswerPicker(hPicker, bChoose ? m_out.Path().c_str() : nullptr);
+        });
+        EXPECT_EQ(out.driverError, "") << "the dialog closes either way";
+        ASSERT_TRUE(bSelected);
+        EXPECT_TRUE(bTitleShown);
+        ASSERT_TRUE(bAnswered);
+        if (bChoose) {
+            EXPECT_TRUE(out.boxes.empty());
+            EXPECT_EQ(Setting("OutputPath"), m_out.Path());
+            EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), Applied(m_host.m_rom, recs));
+            EXPECT_EQ(m_host.Launched(), Strings{OutputFile()});
+        } else {
+            ASSERT_EQ(out.boxes.size(), 1u);
+            EXPECT_EQ(out.boxes[0].caption, "VORTANE");
+            EXPECT_EQ(out.boxes[0].text, kOutputTitle);
+            EXPECT_EQ(out.boxes[0].owner, hDialog);
+            EXPECT_EQ(Setting("OutputPath"), "<missing>");
+            EXPECT_EQ(m_host.FetchCalls(), 0);
+            EXPECT_TRUE(m_host.Launched().empty());
+            EXPECT_TRUE(FilesIn(m_out.Path()).empty());
+        }
+    }
+}
