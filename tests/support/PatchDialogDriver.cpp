@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "tests/support/PickerDriver.h"
 #include "tests/support/ViewerFixture.h"
@@ -96,11 +97,14 @@ int IndexOf(const std::vector<std::string>& items, const std::string& item) {
 PatchDialogDriver::PatchDialogDriver(Script script, DWORD dwTimeoutMs)
     : m_script(std::move(script)), m_dwTimeoutMs(dwTimeoutMs), m_dwUiThread(GetCurrentThreadId()) {
     // Under Wine a thread's first window call can deadlock against this thread loading the
-    // dialog's DLLs: load them and make a window here first.
-    LoadLibraryA("comctl32.dll");
-    LoadLibraryA("ole32.dll");
-    DestroyWindow(CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
-    RunMessage();
+    // dialog's DLLs: load them and make a window here first (once: they stay loaded).
+    static std::once_flag s_warmed;
+    std::call_once(s_warmed, [] {
+        LoadLibraryA("comctl32.dll");
+        LoadLibraryA("ole32.dll");
+        DestroyWindow(CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+        RunMessage();
+    });
     m_hook.Reset(SetWindowsHookExA(WH_CALLWNDPROC, &CallWndHook, nullptr, m_dwUiThread));
     m_thread = std::thread([this] { Run(); });
 }

@@ -524,3 +524,23 @@ TEST_F(PatchDialogTest, OkWithoutOutputFolderAsksForOne) {
         }
     }
 }
+
+// A failing test must end rather than hang in a modal loop.
+TEST_F(PatchDialogTest, DriverClosesWhatAScriptLeavesOpen) {
+    struct Case {
+        const char* name;
+        D::Script script;
+    } cases[] = {
+        {"dialog", [](HWND) {}},
+        {"picker_over_the_dialog", [](HWND h) { D::Press(h, 1002) && D::WaitForPicker(h); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageBoxWatcher boxes(IDOK, "VORTANE");
+        D driver(c.script, 1500);
+        m_host.Click(kRomName, 42);
+        EXPECT_EQ(driver.Finish(), "the patch dialog stayed open: closed by the watchdog");
+        EXPECT_TRUE(driver.DialogSeen());
+        EXPECT_EQ(Setting("IPSBasePath"), m_base.Path());
+    }
+}
