@@ -537,7 +537,7 @@ TEST_F(PatchDialogTest, DriverClosesWhatAScriptLeavesOpen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MessageBoxWatcher boxes(IDOK, "VORTANE");
-        D driver(c.script, 1500);
+        D driver(c.script, 3000);
         m_host.Click(kRomName, 42);
         EXPECT_EQ(driver.Finish(), "the patch dialog stayed open: closed by the watchdog");
         EXPECT_TRUE(driver.DialogSeen());

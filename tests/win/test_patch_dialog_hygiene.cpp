@@ -30,27 +30,32 @@ bool Within(DWORD a, DWORD b, long nTolerance) {
 }  // namespace
 
 TEST(PatchDialogHygiene, AThousandPopupSequencesLeaveTheCountsFlat) {
-    PluginRegistry registry;
     testpaths::TempDir base, out;
     ASSERT_TRUE(testpaths::WriteFileBytes(base.File("game42.ips"), "PATCHEOF"));
     ASSERT_TRUE(testpaths::WriteFileBytes(base.File("game42.txt"), "Lisez-moi\r\n"));
-    ASSERT_TRUE(PluginRegistry::Set("IPSBasePath", base.Path()));
-    ASSERT_TRUE(PluginRegistry::Set("OutputPath", out.Path()));
     PluginHost host;
     ASSERT_EQ(host.Error(), "");
 
     int nFailures = 0;
     std::string firstFailure;
     auto sequence = [&](int i) {
+        // The key is taken for one sequence at a time, so that other tests' dialogs can run
+        // in between instead of waiting for the whole loop.
+        PluginRegistry registry;
+        std::string error;
         bool bShown = true;
-        PatchDialogDriver driver([&](HWND h) {
-            if (i % 2 == 0) bShown = PatchDialogDriver::SelectPatch(h, "game42.ips") &&
-                                     PatchDialogDriver::Text(h, 2018) == base.File("game42.txt");
-            PatchDialogDriver::Press(h, IDCANCEL);
-        });
-        host.Click("Demo Quest", 42);
-        std::string error = driver.Finish();
-        if (error.empty() && !bShown) error = "the readme did not show";
+        if (PluginRegistry::Set("IPSBasePath", base.Path()) && PluginRegistry::Set("OutputPath", out.Path())) {
+            PatchDialogDriver driver([&](HWND h) {
+                if (i % 2 == 0) bShown = PatchDialogDriver::SelectPatch(h, "game42.ips") &&
+                                         PatchDialogDriver::Text(h, 2018) == base.File("game42.txt");
+                PatchDialogDriver::Press(h, IDCANCEL);
+            });
+            host.Click("Demo Quest", 42);
+            error = driver.Finish();
+            if (error.empty() && !bShown) error = "the readme did not show";
+        } else {
+            error = "the folders could not be stored";
+        }
         if (!error.empty() && nFailures++ == 0) firstFailure = "sequence " + std::to_string(i) + ": " + error;
     };
     for (int i = 0; i < 50; ++i) sequence(i);
