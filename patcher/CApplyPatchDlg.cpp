@@ -1,6 +1,7 @@
 #include "patcher/CApplyPatchDlg.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "fileaccess/CDirScanner.h"
 #include "framework/CFile.h"
@@ -30,6 +31,15 @@ bool WriteImage(const CString& strPath, const RomImage& image) {
     ok = (std::fclose(f) == 0) && ok;
     if (!ok) std::remove(strPath);
     return ok;
+}
+
+// The path relative to the folder it starts with. Only the leading copy goes: a relative or
+// short base can occur again inside a path (base "ips" in "Hacks\chips\x.ips").
+CString WithoutPrefix(const CString& strPath, const CString& strPrefix) {
+    const int n = strPrefix.GetLength();
+    if (n > 0 && strPath.GetLength() >= n && std::memcmp(strPath.c_str(), strPrefix.c_str(), n) == 0)
+        return strPath.Mid(n);
+    return strPath;
 }
 
 // The folder chosen in a fresh picker owned by hOwner; false when none was chosen.
@@ -111,8 +121,7 @@ void CApplyPatchDlg::FillFolders(CString base) {
         if (strFolder == strBase) {
             strItem = "\\";
         } else {
-            strItem = strFolder;
-            strItem.Replace(strBase, "");
+            strItem = WithoutPrefix(strFolder, strBase);
         }
         if (strItem.IsEmpty()) continue;
         m_cbFolders.AddString(strItem);
@@ -137,9 +146,7 @@ void CApplyPatchDlg::OnSelchangeFolders() {
 
     m_lbPatches.ResetContent();
     for (const CDirEntry& entry : scanner.m_arrEntries) {
-        CString strName = entry.m_strPath;
-        strName.Replace(strPrefix, "");
-        m_lbPatches.AddString(strName);
+        m_lbPatches.AddString(WithoutPrefix(entry.m_strPath, strPrefix));
     }
 }
 
