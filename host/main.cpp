@@ -105,7 +105,8 @@ int Run(const HostOptions& opt) {
         window.SetClickHooks([&](const RomEntry&) { driver->Start(); },
                              [&](const RomEntry&) {
                                  driver->Join();
-                                 bool ok = driver->Succeeded() && ReportWritten();
+                                 bool written = ReportWritten();
+                                 bool ok = driver->Succeeded() && written;
                                  // Once the window has repainted after the dialog, with the
                                  // launch request in its status bar.
                                  window.RunLater(600, [&window, &opt, ok] {

@@ -30,8 +30,9 @@ if [ -n "${VORTANE_VIRTUAL_DISPLAY:-}" ] && ! has --demo; then
     fi
     args=(--demo 42 --demo-patch 'Hacks\couleurs_42.ips' "${args[@]}")
 fi
+# Only this run's pictures are converted.
+rm -rf "$shots"
 if has --demo && ! has --shots; then
-    rm -rf "$shots"
     mkdir -p "$shots"
     args+=(--shots "$(winepath -w "$shots")")
 fi
