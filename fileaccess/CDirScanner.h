@@ -21,6 +21,10 @@ public:
     // out in a folder; the folders after it are not scanned.
     BOOL ScanFiles(LPCTSTR pszPattern, BOOL bIncludeFiles, BOOL bIncludeFolders);
 
+    // Removes trailing separators (and the blanks after them) as the folder lists do: the root
+    // of a drive, C:\, becomes C:.
+    static void StripTrailingSlash(CString& strPath);
+
     CString m_strRoot;
     std::vector<CString> m_arrFolders;
     std::vector<CDirEntry> m_arrEntries;
@@ -29,5 +33,4 @@ protected:
     BOOL AddSubFolders(std::vector<CString>& arrFolders, CString strFolder);
     BOOL ScanFolder(CString strFolder, CString strPattern, BOOL bIncludeFiles,
                     BOOL bIncludeFolders);
-    static void StripTrailingSlash(CString& strPath);
 };

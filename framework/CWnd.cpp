@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "framework/CDC.h"
+#include "framework/CString.h"
 #include "framework/CWinApp.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -150,23 +151,48 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const char* pszClassName, const char* pszWi
     if (!PreCreateWindow(cs)) return FALSE;
 
     // The hook attaches the object before the window's first message (WM_NCCREATE).
-    const bool bHooked = t_hHookCbt == nullptr;
-    if (bHooked) {
-        t_hHookCbt = ::SetWindowsHookExA(WH_CBT, &AfxCbtFilterHook, nullptr, ::GetCurrentThreadId());
-        if (!t_hHookCbt) return FALSE;
-    }
-    CWnd* pSavedInit = t_pWndInit;
-    t_pWndInit = this;
-    HWND hWnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, cs.style, cs.x, cs.y,
-                                  cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance,
-                                  cs.lpCreateParams);
-    t_pWndInit = pSavedInit;
-    if (bHooked) {
-        ::UnhookWindowsHookEx(t_hHookCbt);
-        t_hHookCbt = nullptr;
+    HWND hWnd = nullptr;
+    {
+        CreationHook hook(this);
+        if (!hook.IsSet()) return FALSE;
+        hWnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, cs.style, cs.x, cs.y,
+                                 cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance,
+                                 cs.lpCreateParams);
     }
     // A window refused in WM_CREATE is already destroyed and detached.
     return hWnd != nullptr && m_hWnd == hWnd;
+}
+
+CWnd::CreationHook::CreationHook(CWnd* pWnd) noexcept {
+    if (!t_hHookCbt) {
+        t_hHookCbt = ::SetWindowsHookExA(WH_CBT, &AfxCbtFilterHook, nullptr, ::GetCurrentThreadId());
+        if (!t_hHookCbt) return;
+        m_bInstalled = true;
+    }
+    m_pSavedInit = t_pWndInit;
+    t_pWndInit = pWnd;
+    m_bSet = true;
+}
+
+CWnd::CreationHook::~CreationHook() {
+    if (!m_bSet) return;
+    t_pWndInit = m_pSavedInit;
+    if (m_bInstalled) {
+        ::UnhookWindowsHookEx(t_hHookCbt);
+        t_hHookCbt = nullptr;
+    }
+}
+
+CString CWnd::TextOf(HWND hWnd) {
+    CString strText;
+    const int nLength = hWnd ? ::GetWindowTextLengthA(hWnd) : 0;
+    if (nLength <= 0) return strText;
+    // The length is an upper bound (a double-byte text may report more); the copy says how
+    // many bytes it wrote.
+    char* p = strText.GetBuffer(nLength + 1);
+    const int nCopied = ::GetWindowTextA(hWnd, p, nLength + 1);
+    strText.ReleaseBuffer(nCopied > 0 ? nCopied : 0);
+    return strText;
 }
 
 BOOL CWnd::DestroyWindow() {

@@ -10,6 +10,7 @@
 
 #include "framework/CCmdTarget.h"
 #include "framework/CPoint.h"
+#include "framework/CString.h"
 #include "framework/WindowMessageMap.h"
 
 class CDC;
@@ -63,6 +64,10 @@ public:
         if (m_hWnd) ::InvalidateRect(m_hWnd, pRect, bErase);
     }
     BOOL UpdateWindow() { return ::UpdateWindow(m_hWnd); }
+    void SetWindowText(const char* pszText) { ::SetWindowTextA(m_hWnd, pszText); }
+    // The whole text, however long; empty when there is no window.
+    void GetWindowText(CString& rString) const { rString = TextOf(m_hWnd); }
+    static CString TextOf(HWND hWnd);
     void GetClientRect(LPRECT pRect) const { ::GetClientRect(m_hWnd, pRect); }
     void GetWindowRect(LPRECT pRect) const { ::GetWindowRect(m_hWnd, pRect); }
     BOOL MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE) {
@@ -85,6 +90,22 @@ public:
     HWND m_hWnd = nullptr;
 
 protected:
+    // While it lives, the first window this thread creates is attached to pWnd before its
+    // first message; windows created by that one (a dialog's controls) are not.
+    class CreationHook {
+    public:
+        explicit CreationHook(CWnd* pWnd) noexcept;
+        ~CreationHook();
+        CreationHook(const CreationHook&) = delete;
+        CreationHook& operator=(const CreationHook&) = delete;
+        bool IsSet() const noexcept { return m_bSet; }
+
+    private:
+        bool m_bSet = false;
+        bool m_bInstalled = false;
+        CWnd* m_pSavedInit = nullptr;
+    };
+
     // Destroys the window if this object is attached to it (a window set by hand is left).
     // A derived destructor calls it first when the last messages must still find its members.
     void DestroyAttachedWindow() noexcept;

@@ -1,15 +1,24 @@
 #include "patcher/CApplyPatchDlg.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "fileaccess/CDirScanner.h"
+#include "framework/CFile.h"
+#include "patcher/CFolderPicker.h"
 #include "patcher/HostSetSize.h"
 #include "patcher/ips/IpsApplier.h"
 #include "patcher/ips/OutputFileName.h"
 #include "patcher/ips/StdioIpsSource.h"
 #include "patcher/ips/StdoutIpsLog.h"
+#include "plugin/boundary/SettingsStore.h"
+
+const char CApplyPatchDlg::kTitleBaseFolder[] = "Veuillez s\xE9lectioner le r\xE9pertoire de base.";
+const char CApplyPatchDlg::kTitleOutputFolder[] =
+    "Veuillez s\xE9lectioner le r\xE9pertoire de sortie des fichiers patch\xE9s.";
 
 namespace {
-const char kCaption[] = "VORTANE";
+const char kCaption[] = VORTANE_NAME;
 const char kParseError[] = "Erreur sur le parse du fichier %s. Fichier incorrect?";
 const char kWriteError[] = "Impossible d'\xE9""crire le fichier de sortie %s.";
 const char kNoMemory[] = "M\xE9moire insuffisante pour appliquer le fichier IPS %s.";
@@ -23,15 +32,196 @@ bool WriteImage(const CString& strPath, const RomImage& image) {
     if (!ok) std::remove(strPath);
     return ok;
 }
+
+// The path relative to the folder it starts with. Only the leading copy goes: a relative or
+// short base can occur again inside a path (base "ips" in "Hacks\chips\x.ips").
+CString WithoutPrefix(const CString& strPath, const CString& strPrefix) {
+    const int n = strPrefix.GetLength();
+    if (n > 0 && strPath.GetLength() >= n && std::memcmp(strPath.c_str(), strPrefix.c_str(), n) == 0)
+        return strPath.Mid(n);
+    return strPath;
+}
+
+// The folder chosen in a fresh picker owned by hOwner; false when none was chosen.
+bool AskForFolder(HWND hOwner, const char* pszTitle, CString& rPath) {
+    CFolderPicker picker;
+    if (picker.Browse(hOwner, CString(), pszTitle) != 0) return false;
+    rPath = picker.GetPath();
+    return true;
+}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CApplyPatchDlg, CDialog)
+    ON_BN_CLICKED(IDC_BROWSE_BASE, OnBrowseBaseFolder)
+    ON_CBN_SELCHANGE(IDC_FOLDERS, OnSelchangeFolders)
+    ON_LBN_SELCHANGE(IDC_PATCHES, OnSelchangePatches)
+    ON_BN_CLICKED(IDC_FONT, OnFont)
+    ON_BN_CLICKED(IDC_BROWSE_OUTPUT, OnBrowseOutputFolder)
 END_MESSAGE_MAP()
 
 CApplyPatchDlg::CApplyPatchDlg(const HostRomInfo* pRomInfo, HostCallbacks* pHost, CWnd* pParent)
     : CDialog(IDD, pParent), m_pRomInfo(pRomInfo), m_pHost(pHost) {}
 
-CApplyPatchDlg::~CApplyPatchDlg() = default;
+// The dialog window goes first, while the controls' objects still exist to see it go.
+CApplyPatchDlg::~CApplyPatchDlg() { DestroyAttachedWindow(); }
+
+void CApplyPatchDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_LAUNCH, m_btnLaunch);
+    DDX_Control(pDX, IDC_README_PATH, m_stReadme);
+    DDX_Text(pDX, IDC_ROM_NAME, m_strRomName);
+    DDX_Text(pDX, IDC_BASE_FOLDER, m_strBaseFolder);
+    DDX_Control(pDX, IDC_FOLDERS, m_cbFolders);
+    DDX_Control(pDX, IDC_PATCHES, m_lbPatches);
+    DDX_Control(pDX, IDC_VIEWER, m_viewer);
+    DDX_Text(pDX, IDC_OUTPUT_FOLDER, m_strOutputFolder);
+}
+
+BOOL CApplyPatchDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetWindowText(kCaption);
+
+    char szPath[260] = {};
+    CString strBase;
+    if (ReadSetting(kSettingBasePath, szPath, sizeof szPath)) {
+        strBase = szPath;
+    } else if (AskForFolder(m_hWnd, kTitleBaseFolder, strBase)) {
+        WriteSetting(kSettingBasePath, strBase);
+    } else {
+        MessageBox(kTitleBaseFolder, kCaption, MB_OK);
+        EndDialog(IDOK);
+        return FALSE;
+    }
+    FillFolders(strBase);
+
+    if (ReadSetting(kSettingOutputPath, szPath, sizeof szPath)) {
+        UpdateData(TRUE);
+        m_strOutputFolder = szPath;
+        UpdateData(FALSE);
+    }
+    return TRUE;
+}
+
+CString CApplyPatchDlg::ListedBase() const {
+    CString strBase = m_strBaseFolder;
+    CDirScanner::StripTrailingSlash(strBase);
+    return strBase;
+}
+
+void CApplyPatchDlg::FillFolders(CString base) {
+    CDirScanner scanner;
+    UpdateData(TRUE);
+    m_strBaseFolder = base;
+    const CString strBase = ListedBase();
+    scanner.ScanFolders(base, TRUE);
+
+    m_cbFolders.ResetContent();
+    for (const CString& strFolder : scanner.m_arrFolders) {
+        CString strItem;
+        if (strFolder == strBase) {
+            strItem = "\\";
+        } else {
+            strItem = WithoutPrefix(strFolder, strBase);
+        }
+        if (strItem.IsEmpty()) continue;
+        m_cbFolders.AddString(strItem);
+    }
+    m_cbFolders.SetCurSel(0);
+    OnSelchangeFolders();
+    UpdateData(FALSE);
+}
+
+void CApplyPatchDlg::OnSelchangeFolders() {
+    CString strItem;
+    m_cbFolders.GetLBText(m_cbFolders.GetCurSel(), strItem);
+    const CString strBase = ListedBase();
+    const CString strFolder = strBase + strItem;
+    const CString strPrefix = strBase + "\\";
+
+    CDirScanner scanner;
+    scanner.ScanFolders(strFolder, FALSE);
+    CString strPattern;
+    strPattern.Format("*%d*.ips", RomNumber());
+    scanner.ScanFiles(strPattern, TRUE, FALSE);
+
+    m_lbPatches.ResetContent();
+    for (const CDirEntry& entry : scanner.m_arrEntries) {
+        m_lbPatches.AddString(WithoutPrefix(entry.m_strPath, strPrefix));
+    }
+}
+
+void CApplyPatchDlg::OnSelchangePatches() {
+    const int nIndex = m_lbPatches.GetCurSel();
+    if (nIndex == LB_ERR) return;  // nothing selected: nothing to show
+    CString strItem;
+    m_lbPatches.GetText(nIndex, strItem);
+    const CString strPatch = ListedBase() + "\\" + strItem;
+    if (strPatch.GetLength() < 3) return;
+    const CString strReadme = strPatch.Left(strPatch.GetLength() - 3) + "txt";
+
+    CFile file;
+    if (!file.Open(strReadme, CFile::modeRead | CFile::shareDenyNone)) return;
+    file.Close();
+    m_stReadme.SetWindowText(strReadme);
+    m_viewer.OpenFile(strReadme, 0, TRUE);
+    m_viewer.SetColors(0x000000, 0xC0C0C0, 0xFFFFFF, 0x000000, TRUE);
+    m_viewer.SetViewFont("Courier New", 8);
+}
+
+void CApplyPatchDlg::OnFont() { m_viewer.ChooseViewFont(); }
+
+void CApplyPatchDlg::OnBrowseBaseFolder() {
+    UpdateData(TRUE);
+    CString strPath;
+    if (AskForFolder(m_hWnd, kTitleBaseFolder, strPath)) {
+        m_strBaseFolder = strPath;
+        WriteSetting(kSettingBasePath, m_strBaseFolder);
+    }
+    UpdateData(FALSE);
+    FillFolders(m_strBaseFolder);
+}
+
+void CApplyPatchDlg::OnBrowseOutputFolder() {
+    UpdateData(TRUE);
+    CString strPath;
+    if (AskForFolder(m_hWnd, kTitleOutputFolder, strPath)) {
+        m_strOutputFolder = strPath;
+        WriteSetting(kSettingOutputPath, m_strOutputFolder);
+    }
+    UpdateData(FALSE);
+}
+
+void CApplyPatchDlg::OnOK() {
+    if (m_strOutputFolder.IsEmpty()) {
+        CString strPath;
+        if (!AskForFolder(m_hWnd, kTitleOutputFolder, strPath)) {
+            MessageBox(kTitleOutputFolder, kCaption, MB_OK);
+            CDialog::OnOK();
+            return;
+        }
+        m_strOutputFolder = strPath;
+        WriteSetting(kSettingOutputPath, m_strOutputFolder);
+    }
+
+    const int nIndex = m_lbPatches.GetCurSel();
+    const int nCount = m_lbPatches.GetCount();
+    const bool bApplied = nIndex != LB_ERR && nCount >= 1;
+    CString strOutPath;
+    if (bApplied) {
+        CString strItem;
+        m_lbPatches.GetText(nIndex, strItem);
+        CString strPatchPath;
+        strPatchPath.Format("%s\\%s", ListedBase().c_str(), strItem.c_str());
+        ApplyPatch(strPatchPath, &strOutPath);
+    }
+
+    CDialog::OnOK();
+
+    if (bApplied && m_btnLaunch.GetCheck() == BST_CHECKED && !strOutPath.IsEmpty()) {
+        LaunchRomProc pfnLaunch = m_pHost ? m_pHost->launchRom : nullptr;
+        if (pfnLaunch) pfnLaunch(strOutPath);
+    }
+}
 
 void CApplyPatchDlg::Report(const char* pszFormat, const char* pszPath) {
     CString strText;

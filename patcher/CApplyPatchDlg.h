@@ -1,17 +1,33 @@
 #pragma once
-// The modal patch dialog (template 1000). Its controls and handlers come with the dialog
-// work; the patch engine's glue is here.
+// The modal patch dialog (template 1000): the ROM's name, the base folder and the folders
+// below it, the matching patches of the chosen folder, the selected patch's readme in the
+// viewer, and the output folder. OK applies the selected patch and may ask the host to
+// start the result.
 
+#include "framework/CButton.h"
+#include "framework/CComboBox.h"
 #include "framework/CDialog.h"
+#include "framework/CListBox.h"
+#include "framework/CStatic.h"
 #include "framework/CString.h"
 #include "plugin/boundary/HostTypes.h"
+#include "res/resource.h"
+#include "viewer/CBFViewCtrl.h"
 
 class CApplyPatchDlg : public CDialog {
 public:
-    enum { IDD = 1000 };
+    enum { IDD = IDD_APPLY_PATCH };
+
+    // The two titles of the folder picker, also the texts of the boxes shown when none is chosen.
+    static const char kTitleBaseFolder[];
+    static const char kTitleOutputFolder[];
 
     CApplyPatchDlg(const HostRomInfo* pRomInfo, HostCallbacks* pHost, CWnd* pParent = nullptr);
     ~CApplyPatchDlg() override;
+
+    // Lists base and the folders below it ("\" for base itself) and fills the patch list for
+    // the first of them.
+    void FillFolders(CString base);
 
     // Fetches the ROM from the host, applies the patch at patchPath and writes
     // "<output folder>\patched_<rom>.gba". *pOutPath is set only when the whole patch was
@@ -20,14 +36,33 @@ public:
 
     const HostRomInfo* m_pRomInfo;
     HostCallbacks* m_pHost;
+    CButton m_btnLaunch;
+    CStatic m_stReadme;
     CString m_strRomName;
     CString m_strBaseFolder;
+    CComboBox m_cbFolders;
+    CListBox m_lbPatches;
+    CBFViewCtrl m_viewer;
     CString m_strOutputFolder;
 
 protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    void OnBrowseBaseFolder();
+    void OnSelchangeFolders();
+    void OnSelchangePatches();
+    void OnFont();
+    void OnBrowseOutputFolder();
+
     DECLARE_MESSAGE_MAP()
 
 private:
     // A message box owned by the dialog: the format filled with one path.
     void Report(const char* pszFormat, const char* pszPath);
+    // The base folder as the folder lists name it: a drive's root (C:\) without its separator,
+    // so that "\" and "\Hacks" added to it make the folders' paths.
+    CString ListedBase() const;
+    int RomNumber() const noexcept { return m_pRomInfo ? m_pRomInfo->romNumber : 0; }
 };

@@ -1,5 +1,6 @@
 #include "plugin/PluginExports.h"
 
+#include "patcher/PopupSequence.h"
 #include "res/resource.h"
 
 HostCallbacks g_hostCallbacks = {nullptr, nullptr, 0};
@@ -30,8 +31,14 @@ void WINAPI initPlugin(FetchRomImageProc fetchRomImage, LaunchRomProc launchRom,
     g_hostCallbacks.hostData = hostData;
 }
 
-void WINAPI onPopupMenuHaveClick(DWORD, const HostRomInfo*) {
-    // The patch dialog is not part of this build yet.
+void WINAPI onPopupMenuHaveClick(DWORD, const HostRomInfo* pRomInfo) {
+    // The host's thread must never see an exception (no memory for a string, the viewer's
+    // window class refused): the click then simply ends.
+    if (!pRomInfo) return;
+    try {
+        PopupSequence::Run(pRomInfo, &g_hostCallbacks);
+    } catch (...) {
+    }
 }
 
 }  // extern "C"

@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+// The two values.
+constexpr char kSettingBasePath[] = "IPSBasePath";
+constexpr char kSettingOutputPath[] = "OutputPath";
+
 // Stores value (with its terminating zero) as REG_EXPAND_SZ. 1 when stored, else 0.
 BOOL WriteSetting(const char* valueName, const char* value);
 

@@ -124,7 +124,7 @@ TEST_F(PluginDll, PopupClickAndInitPluginReturn) {
     // Wrong stack cleanup in either would crash on return.
     init(nullptr, nullptr, 0x1234, 0x5678);
     init(nullptr, nullptr, 0, 0);
-    HostRomInfo info = {0, 1, 0, "Demo", 42};
-    click(0xDEADBEEF, &info);
+    // Without a record the click ends at once (the dialog's own tests open it).
+    click(0xDEADBEEF, nullptr);
     SUCCEED();
 }

@@ -1,0 +1,10 @@
+#include "framework/CComboBox.h"
+
+void CComboBox::GetLBText(int nIndex, CString& rString) const {
+    rString.Empty();
+    const LRESULT nLength = ::SendMessageA(m_hWnd, CB_GETLBTEXTLEN, static_cast<WPARAM>(nIndex), 0);
+    if (nLength <= 0) return;  // CB_ERR: no such item
+    char* p = rString.GetBuffer(static_cast<int>(nLength) + 1);
+    const LRESULT nCopied = ::SendMessageA(m_hWnd, CB_GETLBTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(p));
+    rString.ReleaseBuffer(nCopied > 0 && nCopied <= nLength ? static_cast<int>(nCopied) : 0);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// A list box control of a dialog. Indices come from the control; a text for an index the
+// control does not hold is empty.
+
+#include "framework/CWnd.h"
+
+class CListBox : public CWnd {
+public:
+    int GetCount() const { return static_cast<int>(::SendMessageA(m_hWnd, LB_GETCOUNT, 0, 0)); }
+    // LB_ERR when nothing is selected.
+    int GetCurSel() const { return static_cast<int>(::SendMessageA(m_hWnd, LB_GETCURSEL, 0, 0)); }
+    int SetCurSel(int nSelect) { return static_cast<int>(::SendMessageA(m_hWnd, LB_SETCURSEL, nSelect, 0)); }
+    // The index where the (sorted) control put the string, LB_ERR or LB_ERRSPACE.
+    int AddString(const char* pszString) {
+        return static_cast<int>(::SendMessageA(m_hWnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pszString)));
+    }
+    void ResetContent() { ::SendMessageA(m_hWnd, LB_RESETCONTENT, 0, 0); }
+    void GetText(int nIndex, CString& rString) const;
+};
