@@ -295,7 +295,8 @@ private:
         auto* s = reinterpret_cast<Search*>(lParam);
         char cls[16] = {};
         ::GetClassNameA(h, cls, sizeof cls);
-        if (std::string(cls) != "#32770") return TRUE;
+        // A dialog still being made has no controls yet, and shows only once it has them all.
+        if (std::string(cls) != "#32770" || !::IsWindowVisible(h)) return TRUE;
         if (::GetDlgItem(h, IDC_FOLDERS) && ::GetDlgItem(h, IDC_PATCHES))
             s->hDialog = h;
         else
@@ -325,7 +326,7 @@ private:
         const double deadline = m_t0 + kTimeoutMs / 1000.0;
         while (Now() < deadline) {
             Search s = Find();
-            if (s.hDialog && ::IsWindowVisible(s.hDialog)) {
+            if (s.hDialog) {
                 nFolders = Send(::GetDlgItem(s.hDialog, IDC_FOLDERS), CB_GETCOUNT);
                 nPatches = Send(::GetDlgItem(s.hDialog, IDC_PATCHES), LB_GETCOUNT);
                 if (nFolders == static_cast<LRESULT>(m_expected.folders) &&
@@ -334,7 +335,11 @@ private:
                     return s.hDialog;
                 }
             } else if (!s.others.empty()) {
-                m_figures.error = "another dialog or message box came up in place of the patch dialog";
+                WCHAR caption[128] = {};
+                ::InternalGetWindowText(s.others[0], caption, 128);
+                char text[128] = {};
+                ::WideCharToMultiByte(CP_ACP, 0, caption, -1, text, sizeof text, nullptr, nullptr);
+                m_figures.error = Format("a window \"%s\" came up in place of the patch dialog", text);
                 return nullptr;
             } else if (m_bReturned) {
                 m_figures.error = "the pop-up call returned without showing the patch dialog";
