@@ -5,6 +5,7 @@
 
 #include "fileaccess/CDirScanner.h"
 #include "framework/CFile.h"
+#include "framework/ScopedRedrawOff.h"
 #include "patcher/CFolderPicker.h"
 #include "patcher/HostSetSize.h"
 #include "patcher/ips/IpsApplier.h"
@@ -115,16 +116,19 @@ void CApplyPatchDlg::FillFolders(CString base) {
     const CString strBase = ListedBase();
     scanner.ScanFolders(base, TRUE);
 
-    m_cbFolders.ResetContent();
-    for (const CString& strFolder : scanner.m_arrFolders) {
-        CString strItem;
-        if (strFolder == strBase) {
-            strItem = "\\";
-        } else {
-            strItem = WithoutPrefix(strFolder, strBase);
+    {
+        ScopedRedrawOff redrawOff(m_cbFolders.m_hWnd);
+        m_cbFolders.ResetContent();
+        for (const CString& strFolder : scanner.m_arrFolders) {
+            CString strItem;
+            if (strFolder == strBase) {
+                strItem = "\\";
+            } else {
+                strItem = WithoutPrefix(strFolder, strBase);
+            }
+            if (strItem.IsEmpty()) continue;
+            m_cbFolders.AddString(strItem);
         }
-        if (strItem.IsEmpty()) continue;
-        m_cbFolders.AddString(strItem);
     }
     m_cbFolders.SetCurSel(0);
     OnSelchangeFolders();
@@ -144,10 +148,10 @@ void CApplyPatchDlg::OnSelchangeFolders() {
     strPattern.Format("*%d*.ips", RomNumber());
     scanner.ScanFiles(strPattern, TRUE, FALSE);
 
+    ScopedRedrawOff redrawOff(m_lbPatches.m_hWnd);
     m_lbPatches.ResetContent();
-    for (const CDirEntry& entry : scanner.m_arrEntries) {
+    for (const CDirEntry& entry : scanner.m_arrEntries)
         m_lbPatches.AddString(WithoutPrefix(entry.m_strPath, strPrefix));
-    }
 }
 
 void CApplyPatchDlg::OnSelchangePatches() {
