@@ -1,10 +1,15 @@
 #include "host/HostServices.h"
 
+#include "framework/UniqueHandle.h"
 #include "host/Console.h"
 
 namespace {
 const RomCollection* g_pRoms = nullptr;
 std::string g_emulator;
+HostServices::StatusProc g_pfnStatus = nullptr;
+void* g_statusContext = nullptr;
+std::string g_lastLaunch;
+int g_launchCount = 0;
 
 // One argument as the C runtime splits command lines: backslashes are literal except
 // before a quote.
@@ -34,25 +39,58 @@ void HostServices::Install(const RomCollection* pRoms, const std::string& emulat
     g_emulator = emulator;
 }
 
+void HostServices::SetStatusSink(StatusProc pfnStatus, void* context) {
+    g_pfnStatus = pfnStatus;
+    g_statusContext = context;
+}
+
+std::string HostServices::LastLaunchPath() { return g_lastLaunch; }
+int HostServices::LaunchCount() { return g_launchCount; }
+
+void HostServices::Report(const std::string& text) {
+    Console::Line("host: " + text);
+    if (g_pfnStatus) g_pfnStatus(text, g_statusContext);
+}
+
 void WINAPI HostServices::FetchRomImage(void** ppBuffer, DWORD* pdwSize, DWORD romHandle, DWORD,
                                         SetSizeProc pfnSetSize) {
+    // Called from inside the plug-in: nothing may unwind into it.
+    try {
+        FetchInto(ppBuffer, pdwSize, romHandle, pfnSetSize);
+    } catch (...) {
+    }
+}
+
+void HostServices::FetchInto(void** ppBuffer, DWORD* pdwSize, DWORD romHandle, SetSizeProc pfnSetSize) {
     const RomEntry* rom = g_pRoms ? g_pRoms->FromHandle(romHandle) : nullptr;
-    if (!rom || !ppBuffer || !pdwSize || !pfnSetSize) return;
-    HANDLE h = CreateFileA(rom->path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        Console::Line("host: cannot read " + rom->path);
+    if (!ppBuffer || !pdwSize || !pfnSetSize) return;
+    if (!rom) {
+        Report("no ROM has handle " + std::to_string(romHandle));
+        return;
+    }
+    ScopedHandle file(CreateFileA(rom->path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file) {
+        Report("cannot read " + rom->path + " (error " + std::to_string(GetLastError()) + ")");
         return;
     }
     LARGE_INTEGER size;
-    if (GetFileSizeEx(h, &size) && static_cast<ULONGLONG>(size.QuadPart) <= kMaxRomSize) {
-        DWORD n = static_cast<DWORD>(size.QuadPart);
-        BYTE* p = static_cast<BYTE*>(pfnSetSize(ppBuffer, pdwSize, n));
-        DWORD got = 0;
-        // A short read leaves an image of what was read, never uninitialised bytes.
-        if (p && (!ReadFile(h, p, n, &got, nullptr) || got != n)) pfnSetSize(ppBuffer, pdwSize, got);
+    if (!GetFileSizeEx(file.Get(), &size) || static_cast<ULONGLONG>(size.QuadPart) > kMaxRomSize) {
+        Report("not handed over, not a ROM's size: " + rom->path);
+        return;
     }
-    CloseHandle(h);
+    DWORD n = static_cast<DWORD>(size.QuadPart);
+    BYTE* p = static_cast<BYTE*>(pfnSetSize(ppBuffer, pdwSize, n));
+    if (!p) {
+        Report("the plug-in has no room for " + std::to_string(n) + " bytes");
+        return;
+    }
+    DWORD got = 0;
+    // A short read leaves an image of what was read, never uninitialised bytes.
+    if (!ReadFile(file.Get(), p, n, &got, nullptr) || got != n) {
+        pfnSetSize(ppBuffer, pdwSize, got);
+        Report("read only " + std::to_string(got) + " of " + std::to_string(n) + " bytes of " + rom->path);
+    }
 }
 
 std::string HostServices::EmulatorCommandLine(const std::string& emulator, const std::string& path) {
@@ -60,9 +98,17 @@ std::string HostServices::EmulatorCommandLine(const std::string& emulator, const
 }
 
 void WINAPI HostServices::LaunchRom(const char* pszPath) {
-    std::string path = pszPath ? pszPath : "";
+    try {
+        Launch(pszPath ? pszPath : "");
+    } catch (...) {
+    }
+}
+
+void HostServices::Launch(const std::string& path) {
+    g_lastLaunch = path;
+    ++g_launchCount;
     if (g_emulator.empty()) {
-        Console::Line("host: no emulator configured; would start " + path);
+        Report("no emulator configured; would start " + path);
         return;
     }
     std::string cmd = EmulatorCommandLine(g_emulator, path);
@@ -70,11 +116,11 @@ void WINAPI HostServices::LaunchRom(const char* pszPath) {
     si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};
     // The emulator is named on its own: the path never reaches a shell.
-    if (CreateProcessA(g_emulator.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-        Console::Line("host: started " + cmd);
-    } else {
-        Console::Line("host: cannot start " + cmd + " (error " + std::to_string(GetLastError()) + ")");
+    if (!CreateProcessA(g_emulator.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        Report("cannot start " + cmd + " (error " + std::to_string(GetLastError()) + ")");
+        return;
     }
+    ScopedHandle thread(pi.hThread);
+    ScopedHandle process(pi.hProcess);
+    Report("started " + cmd);
 }

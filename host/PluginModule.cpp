@@ -1,12 +1,8 @@
 #include "host/PluginModule.h"
 
-PluginModule::~PluginModule() {
-    if (m_hModule) FreeLibrary(m_hModule);
-}
-
 bool PluginModule::Load(const std::string& path) {
-    m_hModule = LoadLibraryA(path.c_str());
-    if (!m_hModule) {
+    m_module.Reset(LoadLibraryA(path.c_str()));
+    if (!m_module) {
         m_error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
         return false;
     }
@@ -25,7 +21,7 @@ bool PluginModule::Load(const std::string& path) {
         {"onPopupMenuHaveClick", reinterpret_cast<FARPROC*>(&onPopupMenuHaveClick)},
     };
     for (const Entry& e : entries) {
-        *e.slot = GetProcAddress(m_hModule, e.name);
+        *e.slot = GetProcAddress(m_module.Get(), e.name);
         if (!*e.slot) {
             m_error = path + " does not export " + e.name;
             return false;

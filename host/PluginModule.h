@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "framework/UniqueHandle.h"
 #include "plugin/boundary/HostTypes.h"
 
 class PluginModule {
@@ -15,7 +16,6 @@ public:
     typedef void(WINAPI* ClickProc)(DWORD, const HostRomInfo*);
 
     PluginModule() = default;
-    ~PluginModule();
     PluginModule(const PluginModule&) = delete;
     PluginModule& operator=(const PluginModule&) = delete;
 
@@ -34,6 +34,6 @@ public:
     ClickProc onPopupMenuHaveClick = nullptr;
 
 private:
-    HMODULE m_hModule = nullptr;
+    ScopedModule m_module;
     std::string m_error;
 };

@@ -10,7 +10,7 @@ struct RomEntry {
     int number;
     std::string title;  // shown to the plug-in as the ROM's name
     std::string path;
-    ULONGLONG size;
+    ULONGLONG size;  // bytes
 };
 
 class RomCollection {
@@ -19,6 +19,9 @@ public:
     const std::vector<RomEntry>& Roms() const { return m_roms; }
     // The ROM a handle names (handles are 1-based list positions), or NULL.
     const RomEntry* FromHandle(DWORD handle) const;
+    static DWORD HandleOf(size_t index) { return static_cast<DWORD>(index + 1); }
+    // The list position of the first ROM with that number, or -1.
+    int IndexOfNumber(int number) const;
 
 private:
     std::vector<RomEntry> m_roms;

@@ -1,18 +1,21 @@
 // Kessendrale, the stand-in host: loads the plug-in by file name, calls its exports as the
-// real host does, and offers its pop-up entry for each ROM of a collection folder.
-//
-//   kessendrale [--plugin DLL] [--collection FOLDER] [--emulator EXE] [--click NUMBER]
+// real host does, lists the ROMs of a collection folder in its main window and offers the
+// plug-in's pop-up entry for each. Options: see HostOptions.h.
 
 #include <windows.h>
 
 #include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <string>
 
 #include "host/Console.h"
+#include "host/DemoDriver.h"
+#include "host/HostOptions.h"
 #include "host/HostServices.h"
+#include "host/MainWindow.h"
 #include "host/PluginModule.h"
 #include "host/RomCollection.h"
+#include "host/WindowShot.h"
 
 namespace {
 
@@ -23,59 +26,44 @@ std::string ModuleFolder() {
     return s.substr(0, s.find_last_of("\\/"));
 }
 
-struct Options {
-    std::string plugin;
-    std::string collection;
-    std::string emulator;
-    bool click = false;
-    int clickNumber = 0;
-};
-
-bool Parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (a == "--plugin" && hasValue) o.plugin = argv[++i];
-        else if (a == "--collection" && hasValue) o.collection = argv[++i];
-        else if (a == "--emulator" && hasValue) o.emulator = argv[++i];
-        else if (a == "--click" && hasValue) {
-            o.click = true;
-            o.clickNumber = std::atoi(argv[++i]);
-        } else return false;
-    }
-    return true;
+void ToStatusBar(const std::string& text, void* context) {
+    if (context) static_cast<MainWindow*>(context)->SetStatus(text);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Options opt;
-    if (!Parse(argc, argv, opt)) {
-        Console::Line("usage: kessendrale [--plugin DLL] [--collection FOLDER] [--emulator EXE] [--click NUMBER]");
-        return 2;
-    }
-    if (opt.plugin.empty()) {
-        char full[MAX_PATH] = {};
-        std::string guess = ModuleFolder() + "\\..\\vortane.dll";
-        opt.plugin = GetFullPathNameA(guess.c_str(), MAX_PATH, full, nullptr) ? full : guess;
-    }
-    if (opt.emulator.empty()) {
-        const char* env = std::getenv("KESSENDRALE_EMULATOR");
-        if (env) opt.emulator = env;
-    }
-
-    PluginModule plugin;
-    if (!plugin.Load(opt.plugin)) {
-        Console::Line("host: " + plugin.Error());
-        return 1;
-    }
-    Console::Line("Plug-in:     " + opt.plugin);
+void PrintIdentity(const std::string& path, const PluginModule& plugin) {
+    Console::Line("Plug-in:     " + path);
     Console::Line("  name       " + std::string(plugin.getName()));
     Console::Line("  version    " + std::string(plugin.getVersion()));
     Console::Line("  author     " + std::string(plugin.getAuthor()));
     Console::Line("  SDK        " + std::string(plugin.getSDKVersion()));
     Console::Line("  comment    " + std::string(plugin.getSmallComment()));
     Console::Line("  pop-up     " + std::string(plugin.inPopupMenuHave()));
+}
+
+// What the demo leaves behind: the file launchRom was asked to start, if it was written.
+bool ReportWritten() {
+    if (HostServices::LaunchCount() == 0) {
+        Console::Line("demo: nothing was written (launchRom was not called)");
+        return false;
+    }
+    std::string path = HostServices::LastLaunchPath();
+    WIN32_FILE_ATTRIBUTE_DATA fa;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &fa)) {
+        Console::Line("demo: launchRom named " + path + ", which does not exist");
+        return false;
+    }
+    ULONGLONG size = (static_cast<ULONGLONG>(fa.nFileSizeHigh) << 32) | fa.nFileSizeLow;
+    Console::Line("demo: written " + path + " (" + std::to_string(size) + " bytes)");
+    return size > 0;
+}
+
+int Run(const HostOptions& opt) {
+    PluginModule plugin;
+    if (!plugin.Load(opt.plugin)) {
+        Console::Line("host: " + plugin.Error());
+        return 1;
+    }
+    PrintIdentity(opt.plugin, plugin);
 
     RomCollection roms;
     if (!opt.collection.empty()) {
@@ -88,25 +76,93 @@ int main(int argc, char** argv) {
             Console::Line("  #" + std::to_string(r.number) + "  " + r.title + "  (" + std::to_string(r.size) +
                           " bytes)  [pop-up: " + plugin.inPopupMenuHave() + "]");
     }
+    int index = -1;
+    if (opt.click || opt.demo) {
+        index = roms.IndexOfNumber(opt.romNumber);
+        if (index < 0) {
+            Console::Line("host: no ROM #" + std::to_string(opt.romNumber));
+            return 1;
+        }
+    }
 
     HostServices::Install(&roms, opt.emulator);
     plugin.initPlugin(&HostServices::FetchRomImage, &HostServices::LaunchRom, 0, 0);
 
-    if (opt.click) {
-        for (size_t i = 0; i < roms.Roms().size(); ++i) {
-            const RomEntry& r = roms.Roms()[i];
-            if (r.number != opt.clickNumber) continue;
-            HostRomInfo info = {};
-            info.romHandle = static_cast<DWORD>(i + 1);
-            info.romName = r.title.c_str();
-            info.romNumber = r.number;
-            Console::Line("host: pop-up entry clicked for #" + std::to_string(r.number));
-            plugin.onPopupMenuHaveClick(0, &info);
-            Console::Line("host: the plug-in returned");
-            return 0;
-        }
-        Console::Line("host: no ROM #" + std::to_string(opt.clickNumber));
+    MainWindow window(roms, plugin);
+    if (!window.Create(GetModuleHandleA(nullptr), opt.collection)) {
+        Console::Line("host: cannot create the main window (error " + std::to_string(GetLastError()) + ")");
         return 1;
     }
-    return 0;
+    HostServices::SetStatusSink(&ToStatusBar, &window);
+
+    std::unique_ptr<DemoDriver> driver;
+    if (opt.demo) {
+        DemoDriver::Plan plan;
+        plan.dialogThread = GetCurrentThreadId();
+        plan.patch = opt.demoPatch;
+        plan.shotFolder = opt.shotFolder;
+        driver.reset(new DemoDriver(plan));
+        window.SetClickHooks([&](const RomEntry&) { driver->Start(); },
+                             [&](const RomEntry&) {
+                                 driver->Join();
+                                 bool written = ReportWritten();
+                                 bool ok = driver->Succeeded() && written;
+                                 // Once the window has repainted after the dialog, with the
+                                 // launch request in its status bar.
+                                 window.RunLater(600, [&window, &opt, ok] {
+                                     if (!opt.shotFolder.empty()) {
+                                         std::string path = opt.shotFolder + "\\host.bmp", error;
+                                         if (WindowShot::Save(window.Handle(), path, &error))
+                                             Console::Line("demo: screenshot " + path);
+                                         else
+                                             Console::Line("demo: no screenshot of the host: " + error);
+                                     }
+                                     window.Close(ok ? 0 : 1);
+                                 });
+                             });
+    }
+    if (index >= 0) window.ChooseEntryLater(index);
+
+    MSG msg;
+    int exitCode = 0;
+    for (;;) {
+        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            exitCode = static_cast<int>(msg.wParam);
+            break;
+        }
+        if (got < 0) {
+            exitCode = 1;
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    HostServices::SetStatusSink(nullptr, nullptr);
+    return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    HostOptions opt;
+    if (!opt.Parse(argc, argv)) {
+        Console::Line(HostOptions::Usage());
+        return 2;
+    }
+    if (opt.plugin.empty()) {
+        char full[MAX_PATH] = {};
+        std::string guess = ModuleFolder() + "\\..\\vortane.dll";
+        opt.plugin = GetFullPathNameA(guess.c_str(), MAX_PATH, full, nullptr) ? full : guess;
+    }
+    if (opt.emulator.empty()) {
+        const char* env = std::getenv("KESSENDRALE_EMULATOR");
+        if (env) opt.emulator = env;
+    }
+    try {
+        return Run(opt);
+    } catch (...) {
+        Console::Line("host: unexpected failure");
+        return 1;
+    }
 }

@@ -1,9 +1,11 @@
 #include "patcher/CApplyPatchDlg.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "fileaccess/CDirScanner.h"
 #include "framework/CFile.h"
+#include "framework/ScopedRedrawOff.h"
 #include "patcher/CFolderPicker.h"
 #include "patcher/HostSetSize.h"
 #include "patcher/ips/IpsApplier.h"
@@ -30,6 +32,15 @@ bool WriteImage(const CString& strPath, const RomImage& image) {
     ok = (std::fclose(f) == 0) && ok;
     if (!ok) std::remove(strPath);
     return ok;
+}
+
+// The path relative to the folder it starts with. Only the leading copy goes: a relative or
+// short base can occur again inside a path (base "ips" in "Hacks\chips\x.ips").
+CString WithoutPrefix(const CString& strPath, const CString& strPrefix) {
+    const int n = strPrefix.GetLength();
+    if (n > 0 && strPath.GetLength() >= n && std::memcmp(strPath.c_str(), strPrefix.c_str(), n) == 0)
+        return strPath.Mid(n);
+    return strPath;
 }
 
 // The folder chosen in a fresh picker owned by hOwner; false when none was chosen.
@@ -105,17 +116,19 @@ void CApplyPatchDlg::FillFolders(CString base) {
     const CString strBase = ListedBase();
     scanner.ScanFolders(base, TRUE);
 
-    m_cbFolders.ResetContent();
-    for (const CString& strFolder : scanner.m_arrFolders) {
-        CString strItem;
-        if (strFolder == strBase) {
-            strItem = "\\";
-        } else {
-            strItem = strFolder;
-            strItem.Replace(strBase, "");
+    {
+        ScopedRedrawOff redrawOff(m_cbFolders.m_hWnd);
+        m_cbFolders.ResetContent();
+        for (const CString& strFolder : scanner.m_arrFolders) {
+            CString strItem;
+            if (strFolder == strBase) {
+                strItem = "\\";
+            } else {
+                strItem = WithoutPrefix(strFolder, strBase);
+            }
+            if (strItem.IsEmpty()) continue;
+            m_cbFolders.AddString(strItem);
         }
-        if (strItem.IsEmpty()) continue;
-        m_cbFolders.AddString(strItem);
     }
     m_cbFolders.SetCurSel(0);
     OnSelchangeFolders();
@@ -135,12 +148,10 @@ void CApplyPatchDlg::OnSelchangeFolders() {
     strPattern.Format("*%d*.ips", RomNumber());
     scanner.ScanFiles(strPattern, TRUE, FALSE);
 
+    ScopedRedrawOff redrawOff(m_lbPatches.m_hWnd);
     m_lbPatches.ResetContent();
-    for (const CDirEntry& entry : scanner.m_arrEntries) {
-        CString strName = entry.m_strPath;
-        strName.Replace(strPrefix, "");
-        m_lbPatches.AddString(strName);
-    }
+    for (const CDirEntry& entry : scanner.m_arrEntries)
+        m_lbPatches.AddString(WithoutPrefix(entry.m_strPath, strPrefix));
 }
 
 void CApplyPatchDlg::OnSelchangePatches() {

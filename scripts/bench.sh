@@ -1,6 +1,18 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks; each prints its figures next to the limit it measures.
+# Builds and runs the benchmarks (all, or those named: bash scripts/bench.sh bench_ips); each
+# prints its figures next to the limit it measures.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
-bash "$ROOT/scripts/setup.sh"
-exec_with_wine_lock xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/bench-in-display.sh" "$@"
+if [ -z "${VORTANE_WINE_SESSION:-}" ]; then
+    bash "$ROOT/scripts/setup.sh"
+    exec bash "$ROOT/scripts/wine-session.sh" bash "$ROOT/scripts/bench.sh" "$@"
+fi
+names=("$@")
+if [ ${#names[@]} -eq 0 ]; then
+    for src in "$ROOT"/bench/*.cpp; do names+=("$(basename "$src" .cpp)"); done
+fi
+bash "$ROOT/scripts/build.sh" "${names[@]}" >/dev/null
+for n in "${names[@]}"; do
+    echo "== $n"
+    wine "$BUILD/cross/bench/$n.exe"
+done

@@ -1,22 +1,44 @@
 #!/usr/bin/env python3
-"""Generates the demo collection: made-up ROM images, IPS patches for them and readmes.
+"""Generates the demo collection: made-up ROM images, IPS patches for them and their readmes.
+
+    python3 scripts/make_demo.py FOLDER
+
+FOLDER/roms     "<number> - <title>.gba", what the host lists
+FOLDER/ips      the plug-in's base folder: patches named after ROM numbers, two levels deep
+FOLDER/out      the plug-in's output folder, emptied on each run
 
 Nothing copyrighted: every byte is generated here, the same on every run.
 """
 import os
 import random
+import shutil
 import sys
 
 
-def ips(records):
+def ips(records, cut=0):
+    """An IPS file; a record is (offset, bytes) or (offset, (count, value)) for a run.
+    cut drops that many bytes from the end, which makes a file that fails to parse."""
     out = bytearray(b"PATCH")
     for off, data in records:
+        assert 0 <= off < 1 << 24 and off != 0x454F46, "offset not encodable"
         out += off.to_bytes(3, "big")
-        if isinstance(data, tuple):  # run-length: (count, value)
-            out += b"\0\0" + data[0].to_bytes(2, "big") + bytes([data[1]])
+        if isinstance(data, tuple):
+            count, value = data
+            assert 0 < count < 1 << 16
+            out += b"\0\0" + count.to_bytes(2, "big") + bytes([value])
         else:
+            assert 0 < len(data) < 1 << 16
             out += len(data).to_bytes(2, "big") + data
-    return bytes(out + b"EOF")
+    out += b"EOF"
+    return bytes(out[:len(out) - cut] if cut else out)
+
+
+def ascii_text(lines):
+    return ("\r\n".join(lines) + "\r\n").encode("ascii")
+
+
+def utf16_text(lines):
+    return b"\xff\xfe" + ("\r\n".join(lines) + "\r\n").encode("utf-16-le")
 
 
 def write(path, data):
@@ -25,28 +47,72 @@ def write(path, data):
         f.write(data)
 
 
-def main(root):
+ROMS = [  # number, title, size
+    (7, "Tiny Racer", 32 * 1024),
+    (42, "Demo Quest (F)", 64 * 1024),
+    (128, "Puzzle Garden", 64 * 1024),
+    (311, "Star Courier", 32 * 1024),
+    (1024, "Marsh Shadows", 128 * 1024),
+]
+
+
+def make_roms(root):
     rng = random.Random(42)
-    roms = [(42, "Demo Quest (F)"), (7, "Tiny Racer"), (128, "Puzzle Garden")]
-    for number, title in roms:
-        image = bytearray(rng.getrandbits(8) for _ in range(64 * 1024))
+    for number, title, size in ROMS:
+        image = bytearray(rng.getrandbits(8) for _ in range(size))
         image[0xA0:0xAC] = title.upper().encode("ascii")[:12].ljust(12, b"\0")
         write(os.path.join(root, "roms", f"{number:04d} - {title}.gba"), bytes(image))
 
-    base = os.path.join(root, "ips")
-    write(os.path.join(base, "0042_titre.ips"), ips([(0xA0, b"QUETE DEMO\0\0")]))
-    write(os.path.join(base, "0042_titre.txt"),
-          "Titre francis\xe9 pour Demo Quest.\r\nApplique le nom \xab QUETE DEMO \xbb.\r\n".encode("cp1252"))
-    write(os.path.join(base, "Traductions", "demo_v1.42.ips"),
+
+def make_patches(base):
+    p = lambda *parts: os.path.join(base, *parts)
+    # Base folder: an ASCII readme.
+    write(p("0042_titre.ips"), ips([(0xA0, b"QUETE DEMO\0\0")]))
+    write(p("0042_titre.txt"), ascii_text([
+        "Title patch for Demo Quest (F)", "",
+        "Writes the name QUETE DEMO into the cartridge header at 0xA0.",
+        "One record, 12 bytes. Apply to the clean image only."]))
+    # One level down: the demo's patch, a run-length record and a French readme in UTF-16.
+    write(p("Hacks", "couleurs_42.ips"),
+          ips([(0x0200, (0x400, 0x1F)), (0x0A00, bytes(range(0x40, 0x80))), (0xA0, b"QUETE COUL.\0")]))
+    write(p("Hacks", "couleurs_42.txt"), utf16_text([
+        "Couleurs \u00e9clatantes pour Demo Quest", "",
+        "Ce correctif r\u00e9\u00e9crit la palette : les for\u00eats sont plus vertes,",
+        "les ch\u00e2teaux plus dor\u00e9s, et l'\u00e9cran titre affiche \u00ab\u00a0QUETE COUL.\u00a0\u00bb.", "",
+        "\u00c0 appliquer sur la ROM d'origine (64 Kio). D\u00e9j\u00e0 test\u00e9 par Fran\u00e7oise,",
+        "qui a trouv\u00e9 \u00e7a tr\u00e8s r\u00e9ussi. Cr\u00e9dits : l'\u00e9quipe du marais.", "",
+        "Ce fichier est en UTF-16 (petit-boutiste), avec sa signature FF FE."]))
+    write(p("Traductions", "demo_v1.42.ips"),
           ips([(0x100, b"Bonjour le monde"), (0x200, (512, 0x20)), (0x10000, b"fin")]))
-    write(os.path.join(base, "Traductions", "demo_v1.42.txt"),
-          ("Traduction fran\xe7aise v1.42\r\n\r\n" + "".join(
-              f"Ligne {i}: texte de d\xe9monstration.\r\n" for i in range(1, 400))).encode("cp1252"))
-    write(os.path.join(base, "Hacks", "Old", "racer7_turbo.ips"), ips([(0x10, b"\x99" * 8)]))
-    write(os.path.join(base, "Hacks", "Old", "racer7_turbo.txt"), b"Turbo hack for Tiny Racer.\n")
+    write(p("Traductions", "demo_v1.42.txt"), utf16_text(
+        ["Traduction fran\u00e7aise v1.42", "", "La ROM s'allonge de trois octets (\u00ab fin \u00bb).", ""] +
+        [f"Ligne {i} : texte de d\u00e9monstration, d\u00e9filement du lecteur." for i in range(1, 400)]))
+    # Two levels down: an old hack, and one that is cut short and fails to parse.
+    write(p("Hacks", "Old", "vieux_42_v0.9.ips"), ips([(0x40, b"\x00" * 16), (0x80, (64, 0xFF))]))
+    write(p("Hacks", "Old", "vieux_42_v0.9.txt"), ascii_text([
+        "Old speed hack, version 0.9", "", "Superseded by the colour patch; kept for reference."]))
+    write(p("Hacks", "Old", "casse_42.ips"), ips([(0x300, b"truncated record"), (0x400, b"never here")], cut=9))
+    write(p("Hacks", "Old", "casse_42.txt"), ascii_text([
+        "Broken download: the file stops in the middle of a record.",
+        "Applying it shows the plug-in's parse error and writes nothing."]))
+    # Other ROMs.
+    write(p("Hacks", "Old", "racer7_turbo.ips"), ips([(0x10, b"\x99" * 8)]))
+    write(p("Hacks", "Old", "racer7_turbo.txt"), ascii_text(["Turbo hack for Tiny Racer."]))
+    write(p("0128_jardin_fr.ips"), ips([(0xA0, b"JARDIN\0\0\0\0\0\0")]))
+    write(p("0128_jardin_fr.txt"), utf16_text(["Puzzle Garden devient \u00ab\u00a0Jardin\u00a0\u00bb.", "",
+                                              "Traduction compl\u00e8te des menus."]))
+
+
+def main(root):
+    for sub in ("roms", "ips", "out"):
+        shutil.rmtree(os.path.join(root, sub), ignore_errors=True)
+    make_roms(root)
+    make_patches(os.path.join(root, "ips"))
     os.makedirs(os.path.join(root, "out"), exist_ok=True)
     print(f"demo collection in {root}")
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "demo")
+    if len(sys.argv) != 2:
+        sys.exit("usage: make_demo.py FOLDER")
+    main(sys.argv[1])

@@ -1,7 +1,83 @@
 #!/usr/bin/env bash
-# Three screenshots of the viewer program, written to docs/: an ASCII file with a selection,
-# a UTF-16 file of French text and a binary file. Always on a virtual screen of its own.
+# The pictures in docs/, from the real windows: the viewer program on an ASCII file with a
+# selection, a UTF-16 file of French text and a binary file; the host on the demo collection
+# and the plug-in's patch dialog with a readme shown. Always on a virtual screen of its own.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
-bash "$ROOT/scripts/setup.sh"
-exec_with_wine_lock xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/screenshots-in-display.sh" "$@"
+if [ -z "${VORTANE_WINE_SESSION:-}" ]; then
+    bash "$ROOT/scripts/setup.sh"
+    # The same pictures on every machine: not the caller's desktop.
+    unset DISPLAY
+    exec bash "$ROOT/scripts/wine-session.sh" bash "$ROOT/scripts/screenshots.sh" "$@"
+fi
+bash "$ROOT/scripts/build.sh" vortview >/dev/null
+
+work="$BUILD/screenshots"
+rm -rf "$work"
+mkdir -p "$work" "$ROOT/docs"
+python3 - "$work" <<'PY'
+import random, struct, sys
+work = sys.argv[1]
+lines = ["IPS patch notes, release 1.2", ""]
+for i in range(1, 40):
+    lines.append("%04d  record at offset 0x%06X, %5d bytes%s" % (i, i * 0x1234, i * 37,
+                 "  (run-length)" if i % 5 == 0 else ""))
+open(work + "/notes.txt", "wb").write(("\r\n".join(lines) + "\r\n").encode("ascii"))
+fr = ["Notes de version en fran\u00e7ais", "",
+      "Le c\u0153ur d\u00e9\u00e7u mais l'\u00e2me plut\u00f4t na\u00efve, Lou\u00ffs r\u00eava de crapa\u00fcter",
+      "en cano\u00eb au del\u00e0 des \u00eeles, pr\u00e8s du m\u00e4lstr\u00f6m o\u00f9 br\u00fblent les nov\u00e6.", "",
+      "\u00c0 l'\u00e9t\u00e9, o\u00f9 est la f\u00eate ? \u00c9l\u00e8ve, \u00e7a suffit !",
+      "Fran\u00e7oise a d\u00e9j\u00e0 appliqu\u00e9 le correctif \u00ab\u00a0traduction\u00a0\u00bb \u00e0 la ROM.",
+      "Ce fichier est en UTF-16 (petit-boutiste), avec sa signature FF FE."]
+open(work + "/francais.txt", "wb").write(b"\xff\xfe" + ("\r\n".join(fr) + "\r\n").encode("utf-16-le"))
+# A made-up binary format: a header, a table of offsets, every byte value, then noise.
+head = b"VRTN\x01\x00\x1a\x00" + b"Kessendrale ROM index\x00\x00\x00"
+table = b"".join(struct.pack("<IHH", 0x1000 * i, i, 0xFFFF - i) for i in range(64))
+noise = random.Random(5).randbytes(8192)
+open(work + "/index.bin", "wb").write(head + table + bytes(range(256)) * 4 + noise)
+PY
+
+# Shows one file, waits for its window to be painted and takes that window alone.
+shoot() {
+    local file="$1" png="$2"
+    shift 2
+    local title
+    title="$(basename "$file") - vortview"
+    wine "$BUILD/cross/viewerapp/vortview.exe" --size 760 440 --exit-after 30000 "$@" \
+        -- "$(winepath -w "$file")" &
+    local pid=$! taken=""
+    for _ in $(seq 1 100); do
+        if xwd -silent -name "$title" > "$work/shot.xwd" 2>/dev/null; then
+            taken=1
+            break
+        fi
+        sleep 0.2
+    done
+    if [ -z "$taken" ]; then
+        echo "screenshots: no window \"$title\"" >&2
+        kill "$pid" 2>/dev/null || true
+        return 1
+    fi
+    # Once painted: take it again.
+    sleep 1.5
+    xwd -silent -name "$title" > "$work/shot.xwd"
+    /usr/bin/convert "xwd:$work/shot.xwd" -strip "$ROOT/docs/$png"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    echo "docs/$png"
+}
+
+shoot "$work/notes.txt" viewer-ascii.png --select 150 420
+shoot "$work/francais.txt" viewer-unicode.png
+shoot "$work/index.bin" viewer-binary.png
+
+# The host and the dialog: the demo run takes them from inside the host.
+rm -f "$BUILD/host.png" "$BUILD/dialog.png"
+bash "$ROOT/scripts/run.sh" --demo 42 --demo-patch 'Hacks\couleurs_42.ips' >"$work/run.log" 2>&1 || {
+    cat "$work/run.log" >&2
+    exit 1
+}
+for name in host dialog; do
+    cp "$BUILD/$name.png" "$ROOT/docs/$name.png"
+    echo "docs/$name.png"
+done

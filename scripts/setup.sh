@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
-# Installs the cross toolchain, 32-bit Wine, Xvfb and the GoogleTest sources when missing.
-# Idempotent: a machine that has everything costs a few dpkg queries.
+# Installs what the scripts use when it is missing. Idempotent: a machine that has everything
+# costs a few dpkg queries.
 set -euo pipefail
 
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
-for p in g++-mingw-w64-i686 binutils-mingw-w64-i686 xvfb xauth googletest imagemagick x11-apps cmake make g++ python3 clang libclang-rt-14-dev; do
+# Who uses each package:
+#   g++-mingw-w64-i686 binutils-mingw-w64-i686  build.sh: the cross build (windres included)
+#   cmake make                                  build.sh, test-native.sh
+#   googletest                                  the test programs, cross and native
+#   clang libclang-rt-14-dev                    test-native.sh: sanitizers and libFuzzer
+#   wine wine32:i386                            every program and test runs under 32-bit Wine
+#   xvfb xauth                                  wine-session.sh: xvfb-run when there is no DISPLAY
+#   x11-apps                                    screenshots.sh: xwd
+#   imagemagick                                 run.sh, screenshots.sh: convert to PNG
+#   python3                                     make_demo.py, screenshots.sh's sample files
+for p in g++-mingw-w64-i686 binutils-mingw-w64-i686 cmake make googletest clang libclang-rt-14-dev \
+         xvfb xauth x11-apps imagemagick python3; do
     have "$p" || need+=("$p")
 done
 have wine32:i386 || need+=(wine wine32:i386)

@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test under Wine.
+# Installs what is missing, builds everything and runs every test under Wine. Arguments go
+# to ctest (bash scripts/test.sh -R Pattern).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
-bash "$ROOT/scripts/setup.sh"
-# The sanitizer build first, so that the Wine run's summary is the last word.
-bash "$ROOT/scripts/test-native.sh"
-exec_with_wine_lock xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/test-in-display.sh" "$@"
+if [ -z "${VORTANE_WINE_SESSION:-}" ]; then
+    bash "$ROOT/scripts/setup.sh"
+    # The sanitizer build first, so that the Wine run's summary is the last word.
+    bash "$ROOT/scripts/test-native.sh"
+    exec bash "$ROOT/scripts/wine-session.sh" bash "$ROOT/scripts/test.sh" "$@"
+fi
+bash "$ROOT/scripts/build.sh"
+jobs="${VORTANE_TEST_JOBS:-$(nproc)}"
+cd "$BUILD/cross"
+# A test that fails runs once more: under full load Wine now and then ends a test process with
+# SIGSEGV after its tests have passed and reported (seen in about one full run in six).
+ctest --output-on-failure --repeat until-pass:2 -j "$jobs" "$@"

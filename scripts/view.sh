@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
 # Builds the viewer program and shows FILE in it: bash scripts/view.sh FILE [options]
-# Options go to the program (--select START END, --exit-after MS, --size W H).
+# Options go to the program (--select START END, --exit-after MS, --size W H). Without a
+# DISPLAY the viewer runs on a virtual screen: give it --exit-after.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 if [ $# -lt 1 ]; then
     echo "usage: bash scripts/view.sh FILE [--select START END] [--exit-after MS] [--size W H]" >&2
     exit 1
 fi
-bash "$ROOT/scripts/setup.sh"
-if [ -n "${DISPLAY:-}" ]; then
-    exec_with_wine_lock bash "$ROOT/scripts/view-in-display.sh" "$@"
+if [ -z "${VORTANE_WINE_SESSION:-}" ]; then
+    bash "$ROOT/scripts/setup.sh"
+    exec bash "$ROOT/scripts/wine-session.sh" bash "$ROOT/scripts/view.sh" "$@"
 fi
-# No screen here: the viewer runs on a virtual one (give it --exit-after).
-export VORTANE_OWN_DISPLAY=1
-exec_with_wine_lock xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/view-in-display.sh" "$@"
+file="$1"
+shift
+bash "$ROOT/scripts/build.sh" vortview >/dev/null
+# The program takes a Windows path; a missing file keeps its name and is reported.
+if [ -e "$file" ]; then
+    file="$(winepath -w "$(realpath "$file")")"
+fi
+status=0
+wine "$BUILD/cross/viewerapp/vortview.exe" "$@" -- "$file" || status=$?
+exit $status

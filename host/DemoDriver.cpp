@@ -1,0 +1,218 @@
+#include "host/DemoDriver.h"
+
+#include <vector>
+
+#include "host/Console.h"
+#include "host/WindowShot.h"
+
+namespace {
+// The patch dialog's controls.
+const int kBaseFolder = 1001;
+const int kFolders = 1003;
+const int kPatches = 1004;
+const int kReadmePath = 2018;
+const int kLaunch = 2019;
+// A message box's text.
+const int kMessageText = 0xFFFF;
+const char kCaption[] = "VORTANE";
+const DWORD kWaitMs = 20000;
+
+std::string Text(HWND hwnd) {
+    if (!hwnd) return std::string();
+    int n = static_cast<int>(SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0));
+    if (n <= 0) return std::string();
+    std::vector<char> buf(static_cast<size_t>(n) + 1);
+    int got = static_cast<int>(SendMessageA(hwnd, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data())));
+    return std::string(buf.data(), static_cast<size_t>(got < 0 ? 0 : got > n ? n : got));
+}
+
+std::string ItemText(HWND ctl, UINT lenMsg, UINT textMsg, int index) {
+    LRESULT n = SendMessageA(ctl, lenMsg, static_cast<WPARAM>(index), 0);
+    if (n < 0 || n > 32767) return std::string();
+    std::vector<char> buf(static_cast<size_t>(n) + 1);
+    LRESULT got = SendMessageA(ctl, textMsg, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buf.data()));
+    return got < 0 ? std::string() : std::string(buf.data(), static_cast<size_t>(got > n ? n : got));
+}
+
+std::string ClassOf(HWND hwnd) {
+    char name[64] = {};
+    GetClassNameA(hwnd, name, sizeof name);
+    return name;
+}
+
+BOOL CALLBACK CollectDialog(HWND hwnd, LPARAM lp) {
+    if (IsWindowVisible(hwnd) && ClassOf(hwnd) == "#32770") reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
+    return TRUE;
+}
+
+// The visible dialogs (class #32770) of one thread.
+std::vector<HWND> DialogsOf(DWORD thread) {
+    std::vector<HWND> found;
+    EnumThreadWindows(thread, &CollectDialog, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+bool IsPatchDialog(HWND hwnd) { return GetDlgItem(hwnd, kFolders) && GetDlgItem(hwnd, kPatches); }
+
+void Click(HWND dlg, int id) {
+    // Posted: the button may open a message box, whose modal loop would hold a sent message.
+    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
+}
+
+std::string ReplaceExtension(const std::string& path, const std::string& ext) {
+    size_t dot = path.rfind('.');
+    size_t slash = path.find_last_of("\\/");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + "." + ext;
+    return path.substr(0, dot + 1) + ext;
+}
+}  // namespace
+
+DemoDriver::DemoDriver(Plan plan) : m_plan(std::move(plan)) {}
+
+DemoDriver::~DemoDriver() { Join(); }
+
+void DemoDriver::Start() { m_thread = std::thread([this] { Run(); }); }
+
+void DemoDriver::Join() {
+    if (m_thread.joinable()) m_thread.join();
+}
+
+void DemoDriver::Say(const std::string& text) { Console::Line("demo: " + text); }
+
+bool DemoDriver::FirstSight(HWND hwnd) {
+    for (HWND seen : m_answered)
+        if (seen == hwnd) return false;
+    m_answered.push_back(hwnd);
+    return true;
+}
+
+void DemoDriver::Run() {
+    try {
+        HWND dlg = WaitForPatchDialog();
+        if (dlg) m_succeeded = Drive(dlg);
+    } catch (...) {
+        Say("the driver failed unexpectedly");
+    }
+}
+
+HWND DemoDriver::WaitForPatchDialog() {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < kWaitMs; Sleep(50)) {
+        for (HWND hwnd : DialogsOf(m_plan.dialogThread)) {
+            if (IsPatchDialog(hwnd)) return hwnd;
+            if (!FirstSight(hwnd)) continue;
+            if (Text(hwnd) == kCaption) {
+                Say("message box: " + Text(GetDlgItem(hwnd, kMessageText)));
+                Click(hwnd, IDOK);
+                return nullptr;
+            }
+            // The base folder is not set: the plug-in asks for it first.
+            Say("the plug-in asks for its base folder (\"" + Text(hwnd) + "\"): cancelled; preset IPSBasePath");
+            Click(hwnd, IDCANCEL);
+        }
+    }
+    Say("no patch dialog appeared");
+    return nullptr;
+}
+
+bool DemoDriver::Drive(HWND dlg) {
+    std::string patch = m_plan.patch.empty() ? FirstPatchWithReadme(dlg) : m_plan.patch;
+    if (patch.empty()) {
+        Say("no patch with a readme is listed");
+        Click(dlg, IDCANCEL);
+        return false;
+    }
+    size_t slash = patch.find_last_of('\\');
+    std::string folder = slash == std::string::npos ? "\\" : "\\" + patch.substr(0, slash);
+    if (!ChooseFolder(dlg, folder) || !ChoosePatch(dlg, patch)) {
+        Click(dlg, IDCANCEL);
+        return false;
+    }
+    Say("folder " + folder + ", patch " + patch);
+    Say("readme shown: " + Text(GetDlgItem(dlg, kReadmePath)));
+    SendMessageA(GetDlgItem(dlg, kLaunch), BM_SETCHECK, BST_CHECKED, 0);
+
+    RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Sleep(800);
+    if (!m_plan.shotFolder.empty()) {
+        std::string path = m_plan.shotFolder + "\\dialog.bmp", error;
+        if (WindowShot::Save(dlg, path, &error)) Say("screenshot " + path);
+        else Say("no screenshot of the dialog: " + error);
+    }
+
+    HWND ok = GetDlgItem(dlg, IDOK);
+    if (!ok || !IsWindowEnabled(ok)) {
+        Say("OK is disabled");
+        Click(dlg, IDCANCEL);
+        return false;
+    }
+    Say("OK");
+    Click(dlg, IDOK);
+    return WaitForClose(dlg);
+}
+
+bool DemoDriver::ChooseFolder(HWND dlg, const std::string& folder) {
+    HWND combo = GetDlgItem(dlg, kFolders);
+    LRESULT i = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(folder.c_str()));
+    if (i == CB_ERR) {
+        Say("no folder " + folder + " in the dialog's list");
+        return false;
+    }
+    SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(kFolders, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    return true;
+}
+
+bool DemoDriver::ChoosePatch(HWND dlg, const std::string& patch) {
+    HWND list = GetDlgItem(dlg, kPatches);
+    LRESULT i = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(patch.c_str()));
+    if (i == LB_ERR) {
+        Say("no patch " + patch + " in the dialog's list");
+        return false;
+    }
+    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(kPatches, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    return true;
+}
+
+std::string DemoDriver::FirstPatchWithReadme(HWND dlg) {
+    std::string base = Text(GetDlgItem(dlg, kBaseFolder));
+    if (!base.empty() && base.back() == '\\') base.pop_back();
+    HWND combo = GetDlgItem(dlg, kFolders);
+    HWND list = GetDlgItem(dlg, kPatches);
+    LRESULT folders = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT f = 0; f < folders; ++f) {
+        ChooseFolder(dlg, ItemText(combo, CB_GETLBTEXTLEN, CB_GETLBTEXT, static_cast<int>(f)));
+        LRESULT patches = SendMessageA(list, LB_GETCOUNT, 0, 0);
+        for (LRESULT p = 0; p < patches; ++p) {
+            std::string name = ItemText(list, LB_GETTEXTLEN, LB_GETTEXT, static_cast<int>(p));
+            std::string readme = ReplaceExtension(base + "\\" + name, "txt");
+            if (!name.empty() && GetFileAttributesA(readme.c_str()) != INVALID_FILE_ATTRIBUTES) return name;
+        }
+    }
+    return std::string();
+}
+
+bool DemoDriver::WaitForClose(HWND dlg) {
+    bool clean = true, cancelled = false;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < kWaitMs; Sleep(50)) {
+        if (!IsWindow(dlg)) return clean;
+        for (HWND hwnd : DialogsOf(m_plan.dialogThread)) {
+            if (hwnd == dlg || !FirstSight(hwnd)) continue;
+            clean = false;
+            if (Text(hwnd) == kCaption) {
+                Say("message box: " + Text(GetDlgItem(hwnd, kMessageText)));
+                Click(hwnd, IDOK);
+            } else {
+                Say("the plug-in asks for a folder (\"" + Text(hwnd) + "\"): cancelled; preset OutputPath");
+                Click(hwnd, IDCANCEL);
+            }
+        }
+        // After a reported failure the dialog stays open: close it so the host gets its call back.
+        if (!clean && !cancelled && IsWindow(dlg) && DialogsOf(m_plan.dialogThread).size() == 1) {
+            Click(dlg, IDCANCEL);
+            cancelled = true;
+        }
+    }
+    Say("the dialog did not close");
+    return false;
+}

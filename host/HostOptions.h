@@ -1,0 +1,24 @@
+#pragma once
+// The host's command line:
+//   kessendrale [--plugin DLL] [--collection FOLDER] [--emulator EXE]
+//               [--click NUMBER | --demo NUMBER [--demo-patch NAME]] [--shots FOLDER]
+
+#include <string>
+
+class HostOptions {
+public:
+    // False for an unknown option, a missing value or a number that is not one.
+    bool Parse(int argc, char** argv);
+    static const char* Usage();
+
+    std::string plugin;      // empty: vortane.dll beside the host's folder
+    std::string collection;  // empty: no ROMs listed
+    std::string emulator;    // empty: launch requests are only reported
+    // --click: the ROM's pop-up entry is chosen once the window is up; a person drives the dialog.
+    bool click = false;
+    // --demo: the same, and a driver thread works the dialog, then the host reports and exits.
+    bool demo = false;
+    int romNumber = 0;
+    std::string demoPatch;   // as the dialog lists it ("Hacks\name.ips"); empty: the first with a readme
+    std::string shotFolder;  // --demo writes host.bmp and dialog.bmp here
+};
