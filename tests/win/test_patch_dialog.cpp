@@ -222,6 +222,64 @@ TEST_F(PatchDialogTest, PatchListHoldsTheFilesNamingTheRomNumber) {
     }
 }
 
+// A base stored with a trailing separator (a drive's root always has one) and a relative base
+// that occurs again inside a path: the lists still name the folders and patches relative to
+// the base, and the readme and the patch are found.
+TEST_F(PatchDialogTest, BaseWithTrailingSeparatorOrRepeatedInsideAPathListsRelativeNames) {
+    const std::vector<Rec> recs = {{1, "OK", 0, 0}};
+    TempDir work;
+    Put(work, "ips\\own42.ips", Encode(recs));
+    Put(work, "ips\\Hacks\\chips\\x42.ips", Encode(recs));
+    Put(work, "ips\\Hacks\\chips\\x42.txt", "lisez-moi");
+    for (int i = 0; i < 40; ++i) Put(work, "ips\\many\\m" + std::to_string(100 + i) + "_42.ips", Encode(recs));
+    char szCwd[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, szCwd);
+    struct Case {
+        const char* name;
+        std::string base;
+        std::string readme;  // as control 2018 shows it
+    } cases[] = {
+        {"trailing_separator", work.File("ips") + "\\", work.File("ips\\Hacks\\chips\\x42.txt")},
+        {"relative_base_inside_a_name", "ips", "ips\\Hacks\\chips\\x42.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SetCurrentDirectoryA(work.Path().c_str()));
+        ASSERT_TRUE(PluginRegistry::Set("IPSBasePath", c.base));
+        DeleteFileA(OutputFile().c_str());
+        Strings folders, patches;
+        std::string readme, text;
+        bool bSelected = false, bListRedrawn = false;
+        Outcome out = Open([&](HWND h) {
+            folders = D::FolderItems(h);
+            // Filled with redrawing off, the list is drawn again afterwards: its scroll bar
+            // covers the 40 patches of a folder.
+            SCROLLINFO si = {sizeof si, SIF_RANGE | SIF_PAGE};
+            bListRedrawn = D::SelectFolder(h, "\\many") && D::PatchItems(h).size() == 40 &&
+                          GetScrollInfo(GetDlgItem(h, 1004), SB_VERT, &si) && si.nMax == 39 &&
+                          si.nPage > 0 && si.nPage < 40;
+            bSelected = D::SelectFolder(h, "\\Hacks\\chips");
+            patches = D::PatchItems(h);
+            bSelected = bSelected && D::SelectPatch(h, "Hacks\\chips\\x42.ips");
+            readme = D::Text(h, 2018);
+            text = D::ViewerText(h);
+            D::SetLaunch(h, true);
+            D::Press(h, IDOK);
+        });
+        SetCurrentDirectoryA(szCwd);
+        EXPECT_EQ(out.driverError, "");
+        EXPECT_EQ(folders, (Strings{"\\", "\\Hacks", "\\Hacks\\chips", "\\many"}));
+        EXPECT_TRUE(bSelected);
+        EXPECT_EQ(patches, Strings{"Hacks\\chips\\x42.ips"});
+        EXPECT_TRUE(bListRedrawn);
+        EXPECT_EQ(readme, c.readme);
+        EXPECT_EQ(text, "lisez-moi");
+        EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), Applied(m_host.m_rom, recs));
+        EXPECT_EQ(m_host.Launched(), Strings{OutputFile()});
+        EXPECT_TRUE(out.boxes.empty());
+    }
+}
+
 TEST_F(PatchDialogTest, SelectedPatchShowsItsReadmeUntilAnotherReadmeOpens) {
     const std::string top = "Lisez-moi\r\npremier patch\r\n";
     const std::string deep = "Hack de niveau 2\r\n\xE9t\xE9\r\n";

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "plugin/boundary/SettingsStore.h"
+#include "tests/support/PluginRegistry.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ ReadBack Read(const char* name) {
 }  // namespace
 
 TEST(SettingsStore, WritesAndReadsStringValuesUnderThePluginKey) {
+    // The dialog tests of other processes use the same key.
+    PluginRegistry keyInUse;
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, kParentKey);
     ASSERT_FALSE(KeyExists(kParentKey));
 
