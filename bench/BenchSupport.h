@@ -1,9 +1,11 @@
 #pragma once
-// What every benchmark needs: a clock in seconds and writing bytes at an offset.
+// What every benchmark needs: a clock in seconds, writing bytes at an offset, removing a tree.
 
 #include <windows.h>
 
 #include <string>
+
+#include "framework/UniqueHandle.h"
 
 namespace bench {
 
@@ -25,6 +27,26 @@ inline bool WriteAt(HANDLE h, LONGLONG nOffset, const std::string& data) {
     return ::SetFilePointerEx(h, li, nullptr, FILE_BEGIN) &&
            ::WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &dwDone, nullptr) &&
            dwDone == data.size();
+}
+
+// A folder with everything in it.
+inline void RemoveTree(const std::string& folder) {
+    WIN32_FIND_DATAA fd;
+    {
+        ScopedFindHandle h(::FindFirstFileA((folder + "\\*").c_str(), &fd));
+        if (h) {
+            do {
+                const std::string name = fd.cFileName;
+                if (name == "." || name == "..") continue;
+                const std::string path = folder + "\\" + name;
+                if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                    RemoveTree(path);
+                else
+                    ::DeleteFileA(path.c_str());
+            } while (::FindNextFileA(h.Get(), &fd));
+        }
+    }
+    ::RemoveDirectoryA(folder.c_str());
 }
 
 }  // namespace bench

@@ -82,24 +82,6 @@ bool MakeFile(const std::string& path) {
     return h.IsValid();
 }
 
-void RemoveTree(const std::string& folder) {
-    WIN32_FIND_DATAA fd;
-    {
-        ScopedFindHandle h(::FindFirstFileA((folder + "\\*").c_str(), &fd));
-        if (h) {
-            do {
-                const std::string name = fd.cFileName;
-                if (name == "." || name == "..") continue;
-                const std::string path = folder + "\\" + name;
-                if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    RemoveTree(path);
-                else
-                    ::DeleteFileA(path.c_str());
-            } while (::FindNextFileA(h.Get(), &fd));
-        }
-    }
-    ::RemoveDirectoryA(folder.c_str());
-}
 
 // The folders below the base, parents before children: the big folders' branches, then
 // 100 groups of 15 game folders, 394 of which hold a third level.
@@ -190,10 +172,10 @@ std::string Collection(const std::string& dataDir, bool* pMade, double* pSeconds
     *pMade = false;
     if (::GetFileAttributesA(done.c_str()) != INVALID_FILE_ATTRIBUTES) return root;
     ::CreateDirectoryA(dataDir.c_str(), nullptr);
-    RemoveTree(root);
+    bench::RemoveTree(root);
     const double t0 = Now();
     if (!MakeCollection(root) || !MakeFile(done)) {
-        RemoveTree(root);
+        bench::RemoveTree(root);
         return std::string();
     }
     *pMade = true;

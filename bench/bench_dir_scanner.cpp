@@ -56,23 +56,6 @@ bool MakeTree(const std::string& root, int* pMatching) {
     return true;
 }
 
-void RemoveTree(const std::string& folder) {
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = fd.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string path = folder + "\\" + name;
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(path);
-            else
-                DeleteFileA(path.c_str());
-        } while (FindNextFileA(h, &fd));
-        FindClose(h);
-    }
-    RemoveDirectoryA(folder.c_str());
-}
 
 struct Counts {
     long folders = 0;   // folders searched, the root included
@@ -156,7 +139,7 @@ int main() {
     double t0 = Now();
     if (!MakeTree(root, &matching)) {
         printf("could not make the tree under %s\n", root.c_str());
-        RemoveTree(root);
+        bench::RemoveTree(root);
         return 1;
     }
     printf("tree: %d folders below the root, %d files, %d named to match \"%s\" (made in %.1f s)\n",
@@ -182,7 +165,7 @@ int main() {
             }
         }
     }
-    RemoveTree(root);
+    bench::RemoveTree(root);
 
     const double us = 1e6;
     printf("best of %d rounds; %ld folders searched, %ld entries returned by the searches\n",

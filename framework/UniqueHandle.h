@@ -69,6 +69,36 @@ struct ModuleTraits {
     static void Close(Type h) noexcept { ::FreeLibrary(h); }
 };
 
+struct MenuTraits {
+    using Type = HMENU;
+    static Type Invalid() noexcept { return nullptr; }
+    static bool IsValid(Type h) noexcept { return h != nullptr; }
+    static void Close(Type h) noexcept { ::DestroyMenu(h); }
+};
+
+struct HookTraits {
+    using Type = HHOOK;
+    static Type Invalid() noexcept { return nullptr; }
+    static bool IsValid(Type h) noexcept { return h != nullptr; }
+    static void Close(Type h) noexcept { ::UnhookWindowsHookEx(h); }
+};
+
+// A DC made by CreateCompatibleDC (not one from GetDC, which is released, not deleted).
+struct MemoryDCTraits {
+    using Type = HDC;
+    static Type Invalid() noexcept { return nullptr; }
+    static bool IsValid(Type h) noexcept { return h != nullptr; }
+    static void Close(Type h) noexcept { ::DeleteDC(h); }
+};
+
+// A GDI object not selected into any DC.
+struct GdiObjectTraits {
+    using Type = HGDIOBJ;
+    static Type Invalid() noexcept { return nullptr; }
+    static bool IsValid(Type h) noexcept { return h != nullptr; }
+    static void Close(Type h) noexcept { ::DeleteObject(h); }
+};
+
 // Global memory: freed unless ownership passed on (to the clipboard, by Release).
 struct GlobalMemTraits {
     using Type = HGLOBAL;
@@ -91,5 +121,9 @@ using ScopedFindHandle = UniqueHandle<FindHandleTraits>;
 using ScopedRegKey = UniqueHandle<RegKeyTraits>;
 using ScopedModule = UniqueHandle<ModuleTraits>;
 using ScopedGlobal = UniqueHandle<GlobalMemTraits>;
+using ScopedMenu = UniqueHandle<MenuTraits>;
+using ScopedHook = UniqueHandle<HookTraits>;
+using ScopedMemoryDC = UniqueHandle<MemoryDCTraits>;
+using ScopedGdiObject = UniqueHandle<GdiObjectTraits>;
 template <class Interface>
 using ScopedComRef = UniqueHandle<ComRefTraits<Interface>>;

@@ -4,17 +4,18 @@
 
 #include "host/Console.h"
 #include "host/WindowShot.h"
+#include "res/resource.h"
 
 namespace {
-// The patch dialog's controls.
-const int kBaseFolder = 1001;
-const int kFolders = 1003;
-const int kPatches = 1004;
-const int kReadmePath = 2018;
-const int kLaunch = 2019;
+// The patch dialog's controls: res/resource.h.
+const int kBaseFolder = IDC_BASE_FOLDER;
+const int kFolders = IDC_FOLDERS;
+const int kPatches = IDC_PATCHES;
+const int kReadmePath = IDC_README_PATH;
+const int kLaunch = IDC_LAUNCH;
 // A message box's text.
 const int kMessageText = 0xFFFF;
-const char kCaption[] = "VORTANE";
+const char kCaption[] = VORTANE_NAME;
 const DWORD kWaitMs = 20000;
 
 std::string Text(HWND hwnd) {

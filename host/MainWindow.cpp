@@ -12,13 +12,6 @@ const UINT kChooseMessage = WM_APP + 1;
 const UINT_PTR kLaterTimer = 1;
 const UINT kPluginEntryCommand = 1000;
 
-struct MenuTraits {
-    using Type = HMENU;
-    static Type Invalid() noexcept { return nullptr; }
-    static bool IsValid(Type h) noexcept { return h != nullptr; }
-    static void Close(Type h) noexcept { ::DestroyMenu(h); }
-};
-
 void AddColumn(HWND list, int index, const char* title, int width, int format) {
     LVCOLUMNA col = {};
     col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
@@ -148,7 +141,7 @@ void MainWindow::ShowPopupMenu(LPARAM screenPoint) {
         pt = {r.left + 8, r.bottom};
         ClientToScreen(m_list, &pt);
     }
-    UniqueHandle<MenuTraits> menu(CreatePopupMenu());
+    ScopedMenu menu(CreatePopupMenu());
     if (!menu) return;
     AppendMenuA(menu.Get(), MF_STRING, kPluginEntryCommand, m_plugin.inPopupMenuHave());
     UINT cmd = TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN, pt.x, pt.y, 0, m_hwnd,

@@ -5,19 +5,6 @@
 #include "framework/UniqueHandle.h"
 
 namespace {
-struct MemoryDCTraits {
-    using Type = HDC;
-    static Type Invalid() noexcept { return nullptr; }
-    static bool IsValid(Type h) noexcept { return h != nullptr; }
-    static void Close(Type h) noexcept { ::DeleteDC(h); }
-};
-struct GdiObjectTraits {
-    using Type = HGDIOBJ;
-    static Type Invalid() noexcept { return nullptr; }
-    static bool IsValid(Type h) noexcept { return h != nullptr; }
-    static void Close(Type h) noexcept { ::DeleteObject(h); }
-};
-
 class ScreenDC {
 public:
     ScreenDC() : m_h(GetDC(nullptr)) {}
@@ -61,7 +48,7 @@ bool WindowShot::Save(HWND hwnd, const std::string& path, std::string* pError) {
     const int w = r.right - r.left, h = r.bottom - r.top;
     ScreenDC screen;
     if (!screen.Get()) return error = Failed("GetDC"), false;
-    UniqueHandle<MemoryDCTraits> mem(CreateCompatibleDC(screen.Get()));
+    ScopedMemoryDC mem(CreateCompatibleDC(screen.Get()));
     if (!mem) return error = Failed("CreateCompatibleDC"), false;
 
     BITMAPINFOHEADER bih = {};
@@ -74,7 +61,7 @@ bool WindowShot::Save(HWND hwnd, const std::string& path, std::string* pError) {
     const DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u;
     bih.biSizeImage = stride * static_cast<DWORD>(h);
     void* bits = nullptr;
-    UniqueHandle<GdiObjectTraits> dib(
+    ScopedGdiObject dib(
         CreateDIBSection(mem.Get(), reinterpret_cast<BITMAPINFO*>(&bih), DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!dib || !bits) return error = Failed("CreateDIBSection"), false;
     {

@@ -43,13 +43,6 @@ CString WithoutPrefix(const CString& strPath, const CString& strPrefix) {
     return strPath;
 }
 
-// The folder chosen in a fresh picker owned by hOwner; false when none was chosen.
-bool AskForFolder(HWND hOwner, const char* pszTitle, CString& rPath) {
-    CFolderPicker picker;
-    if (picker.Browse(hOwner, CString(), pszTitle) != 0) return false;
-    rPath = picker.GetPath();
-    return true;
-}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CApplyPatchDlg, CDialog)
@@ -86,9 +79,7 @@ BOOL CApplyPatchDlg::OnInitDialog() {
     CString strBase;
     if (ReadSetting(kSettingBasePath, szPath, sizeof szPath)) {
         strBase = szPath;
-    } else if (AskForFolder(m_hWnd, kTitleBaseFolder, strBase)) {
-        WriteSetting(kSettingBasePath, strBase);
-    } else {
+    } else if (!BrowseAndStore(kTitleBaseFolder, kSettingBasePath, strBase)) {
         MessageBox(kTitleBaseFolder, kCaption, MB_OK);
         EndDialog(IDOK);
         return FALSE;
@@ -174,37 +165,33 @@ void CApplyPatchDlg::OnSelchangePatches() {
 
 void CApplyPatchDlg::OnFont() { m_viewer.ChooseViewFont(); }
 
+bool CApplyPatchDlg::BrowseAndStore(const char* pszTitle, const char* pszSetting, CString& rFolder) {
+    CFolderPicker picker;
+    if (picker.Browse(m_hWnd, CString(), pszTitle) != 0) return false;
+    rFolder = picker.GetPath();
+    WriteSetting(pszSetting, rFolder);
+    return true;
+}
+
 void CApplyPatchDlg::OnBrowseBaseFolder() {
     UpdateData(TRUE);
-    CString strPath;
-    if (AskForFolder(m_hWnd, kTitleBaseFolder, strPath)) {
-        m_strBaseFolder = strPath;
-        WriteSetting(kSettingBasePath, m_strBaseFolder);
-    }
+    BrowseAndStore(kTitleBaseFolder, kSettingBasePath, m_strBaseFolder);
     UpdateData(FALSE);
     FillFolders(m_strBaseFolder);
 }
 
 void CApplyPatchDlg::OnBrowseOutputFolder() {
     UpdateData(TRUE);
-    CString strPath;
-    if (AskForFolder(m_hWnd, kTitleOutputFolder, strPath)) {
-        m_strOutputFolder = strPath;
-        WriteSetting(kSettingOutputPath, m_strOutputFolder);
-    }
+    BrowseAndStore(kTitleOutputFolder, kSettingOutputPath, m_strOutputFolder);
     UpdateData(FALSE);
 }
 
 void CApplyPatchDlg::OnOK() {
-    if (m_strOutputFolder.IsEmpty()) {
-        CString strPath;
-        if (!AskForFolder(m_hWnd, kTitleOutputFolder, strPath)) {
-            MessageBox(kTitleOutputFolder, kCaption, MB_OK);
-            CDialog::OnOK();
-            return;
-        }
-        m_strOutputFolder = strPath;
-        WriteSetting(kSettingOutputPath, m_strOutputFolder);
+    if (m_strOutputFolder.IsEmpty() &&
+        !BrowseAndStore(kTitleOutputFolder, kSettingOutputPath, m_strOutputFolder)) {
+        MessageBox(kTitleOutputFolder, kCaption, MB_OK);
+        CDialog::OnOK();
+        return;
     }
 
     const int nIndex = m_lbPatches.GetCurSel();

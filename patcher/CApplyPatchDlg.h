@@ -59,6 +59,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Asks for a folder in a fresh picker owned by the dialog; a chosen one goes into rFolder
+    // and the setting at once. False when none was chosen (rFolder unchanged).
+    bool BrowseAndStore(const char* pszTitle, const char* pszSetting, CString& rFolder);
     // A message box owned by the dialog: the format filled with one path.
     void Report(const char* pszFormat, const char* pszPath);
     // The base folder as the folder lists name it: a drive's root (C:\) without its separator,

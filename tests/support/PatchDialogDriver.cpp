@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "res/resource.h"
 #include "tests/support/PickerDriver.h"
 #include "tests/support/ViewerFixture.h"
 
@@ -12,10 +13,10 @@ namespace {
 const DWORD kSendTimeoutMs = 5000;
 const DWORD kPickerWaitMs = 10000;
 const WPARAM kRunMagic = 0x52554E21;
-const int kViewerId = 2015;
-const int kFoldersId = 1003;
-const int kPatchesId = 1004;
-const int kLaunchId = 2019;
+const int kViewerId = IDC_VIEWER;
+const int kFoldersId = IDC_FOLDERS;
+const int kPatchesId = IDC_PATCHES;
+const int kLaunchId = IDC_LAUNCH;
 
 // 0 when the message could not be delivered in time.
 DWORD_PTR Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool* pDelivered = nullptr) {

@@ -14,13 +14,6 @@
 
 #include "framework/UniqueHandle.h"
 
-struct HookTraits {
-    using Type = HHOOK;
-    static Type Invalid() noexcept { return nullptr; }
-    static bool IsValid(Type h) noexcept { return h != nullptr; }
-    static void Close(Type h) noexcept { ::UnhookWindowsHookEx(h); }
-};
-
 class PatchDialogDriver {
 public:
     // Runs on the driver's thread with the dialog's window. It may end the dialog (Press with
@@ -80,7 +73,7 @@ private:
     Script m_script;
     DWORD m_dwTimeoutMs;
     DWORD m_dwUiThread;
-    UniqueHandle<HookTraits> m_hook;
+    ScopedHook m_hook;
     std::string m_error;
     bool m_bSeen = false;
     std::atomic<bool> m_bReturned{false};
