@@ -214,7 +214,7 @@ public:
     bool Ok() const { return m_ok; }
 
 private:
-    static constexpr const char* kNames[2] = {"IPSBasePath", "OutputPath"};
+    static constexpr const char* kNames[2] = {kSettingBasePath, kSettingOutputPath};
     bool m_had[2] = {};
     char m_old[2][MAX_PATH] = {};
     bool m_ok = false;

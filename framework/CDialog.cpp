@@ -32,20 +32,13 @@ INT_PTR CDialog::DoModal() {
     if (m_hWnd) return -1;  // already running
     HWND hWndParent = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
     const LPARAM lParam = reinterpret_cast<LPARAM>(this);
-    INT_PTR nResult = -1;
-    {
-        CreationHook hook(this);
-        if (!hook.IsSet()) return -1;
-        if (m_pTemplate)
-            nResult = ::DialogBoxIndirectParamA(AfxGetResourceHandle(), m_pTemplate, hWndParent,
-                                                &AfxDlgProc, lParam);
-        else
-            nResult = ::DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate),
-                                        hWndParent, &AfxDlgProc, lParam);
-    }
-    // A dialog that failed half way is gone; never keep its handle.
-    if (m_hWnd && !::IsWindow(m_hWnd)) UnsubclassWindow();
-    return nResult;
+    CreationHook hook(this);
+    if (!hook.IsSet()) return -1;
+    if (m_pTemplate)
+        return ::DialogBoxIndirectParamA(AfxGetResourceHandle(), m_pTemplate, hWndParent, &AfxDlgProc,
+                                         lParam);
+    return ::DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), hWndParent,
+                             &AfxDlgProc, lParam);
 }
 
 void CDialog::EndDialog(int nResult) {
