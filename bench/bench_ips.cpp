@@ -58,15 +58,32 @@ double HandOver(const Bytes& image) {
     return t;
 }
 
-// Parsing and applying alone: no host hand-over, no log, no output file.
-double ParseOnly(const std::string& patch, const Bytes& image) {
+// Parsing and applying alone: no host hand-over, no output file; with the log written to the
+// null device in text mode (as a host's standard output is) or without it.
+double ParseOnly(const std::string& patch, const Bytes& image, bool withLog) {
     RomImage img;
     img.AllocateInitial();
     img.GrowTo(static_cast<uint32_t>(image.size()));
+    FILE* nul = withLog ? fopen("NUL", "w") : nullptr;
     double t0 = Now();
-    StdioIpsSource src(patch.c_str());
-    IpsApplier::Apply(src, img, nullptr);
-    return Now() - t0;
+    {
+        StdioIpsSource src(patch.c_str());
+        StdoutIpsLog log(nul ? nul : stdout);
+        IpsApplier::Apply(src, img, nul ? &log : nullptr);
+    }
+    double t = Now() - t0;
+    if (nul) fclose(nul);
+    return t;
+}
+
+// A fresh block of n bytes touched once: what holding an image of that size costs at least.
+double TouchFresh(size_t n) {
+    double t0 = Now();
+    void* p = RomImage::Resize(nullptr, static_cast<uint32_t>(n));
+    memset(p, 0, n);
+    double t = Now() - t0;
+    ImageHeap::Free(p);
+    return t;
 }
 
 size_t PeakPrivate() {
@@ -103,7 +120,8 @@ bool WriteAll(const std::string& path, const void* p, size_t n) {
     return fclose(f) == 0 && ok;
 }
 
-// The physical limit: the patch read through once, an output of the engine's size written.
+// The physical limit: the patch read through once, an output of the engine's size written
+// (to a fresh file, as the engine's is).
 double Limit(const std::string& patch, const std::string& out, const Bytes& image, size_t outSize) {
     static char buf[1 << 16];
     static const char zeros[1 << 16] = {};
@@ -168,8 +186,8 @@ int main() {
 
     ImageHeap::SetReallocForTesting(&CountingRealloc);
     ImageHeap::SetFreeForTesting(&CountingFree);
-    printf("%-38s %9s %11s %9s %7s %10s %7s %11s %11s\n", "workload", "patch", "engine", "limit", "ratio",
-           "+hand-over", "ratio", "heap peak", "parse only");
+    printf("%-38s %9s %11s %9s %7s %10s %7s %11s %11s %9s\n", "workload", "patch", "engine", "limit", "ratio",
+           "+hand-over", "ratio", "heap peak", "parse only", "log");
     for (Workload& wl : work) {
         Bytes image(wl.imageSize);
         for (size_t i = 0; i < image.size(); i += 4096) image[i] = uint8_t(i >> 12);
@@ -189,7 +207,11 @@ int main() {
         double best = 1e9, bestLimit = 1e9;
         size_t outSize = 0;
         g_heapPeak = g_heapInUse;
-        for (int rep = 0; rep < 3; ++rep) {
+        const std::string engineOut = dir + "\\patched_bench.gba", limitOut = dir + "\\limit.bin";
+        for (int rep = 0; rep < 5; ++rep) {
+            // Both write fresh files.
+            DeleteFileA(engineOut.c_str());
+            DeleteFileA(limitOut.c_str());
             _dup2(nul, _fileno(stdout));
             CString out;
             double t0 = Now();
@@ -204,24 +226,33 @@ int main() {
                 return 1;
             }
             outSize = fa.nFileSizeLow;
-            bestLimit = std::min(bestLimit, Limit(patch, dir + "\\limit.bin", image, outSize));
+            // An image grown past the host's must exist in memory once at its full size.
+            double grown = outSize > image.size() ? TouchFresh(outSize) : 0;
+            bestLimit = std::min(bestLimit, Limit(patch, limitOut, image, outSize) + grown);
         }
         _close(nul);
         _close(saved);
         size_t heapPeak = g_heapPeak;
-        double parse = 1e9, hand = 1e9;
-        for (int rep = 0; rep < 3; ++rep) {
-            parse = std::min(parse, ParseOnly(patch, image));
+        double parse = 1e9, logged = 1e9, hand = 1e9;
+        for (int rep = 0; rep < 5; ++rep) {
+            parse = std::min(parse, ParseOnly(patch, image, false));
+            logged = std::min(logged, ParseOnly(patch, image, true));
             hand = std::min(hand, HandOver(image));
         }
+        const double logCost = std::max(0.0, logged - parse);
         double withHand = bestLimit + hand;
-        printf("%-38s %5.1f MiB %8.1f ms %6.1f ms %6.2fx %7.1f ms %6.2fx %7.1f MiB %8.1f ms  (output %.1f MiB)\n",
+        printf("%-38s %5.1f MiB %8.1f ms %6.1f ms %6.2fx %7.1f ms %6.2fx %7.1f MiB %8.1f ms %5.1f ms %4.1f%%"
+               "  (output %.1f MiB)\n",
                wl.name, wl.patch.size() / 1048576.0, best * 1e3, bestLimit * 1e3, best / bestLimit, withHand * 1e3,
-               best / withHand, heapPeak / 1048576.0, parse * 1e3, outSize / 1048576.0);
+               best / withHand, heapPeak / 1048576.0, parse * 1e3, logCost * 1e3, 100 * logCost / best,
+               outSize / 1048576.0);
         DeleteFileA(patch.c_str());
     }
-    printf("limit: reading the patch plus writing an output of the same size; +hand-over adds the host\n"
-           "filling a fresh block of the image's size through setSize (not the engine's to avoid).\n");
+    printf("limit: reading the patch plus writing a fresh output of the same size (and, when the output\n"
+           "outgrows the host's image, touching a fresh block of the output's size once); +hand-over adds\n"
+           "the host filling a fresh block of the image's size through setSize (not the engine's to avoid).\n"
+           "log: parsing with the log on the null device in text mode minus parsing without it, and its\n"
+           "share of the engine's time.\n");
     printf("heap peak: the most the image heap (image, record buffer) held at once during ApplyPatch;\n"
            "an image held once peaks near the output size, a second copy would double it.\n"
            "process peak private bytes: %.1f MiB (the host's copy of the image and all patches included)\n",

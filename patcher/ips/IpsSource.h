@@ -16,4 +16,10 @@ public:
         (void)nBytes;
         return nullptr;
     }
+    // What the source already holds past the current place, not consumed (*pnBytes of it):
+    // for looking ahead. NULL when it holds nothing.
+    virtual const uint8_t* PeekBuffered(size_t* pnBytes) {
+        *pnBytes = 0;
+        return nullptr;
+    }
 };

@@ -21,8 +21,7 @@ void RomImage::Adopt(void* pBlock, uint32_t nSize) noexcept {
     m_nCapacity = nSize;
 }
 
-bool RomImage::GrowToWrite(uint32_t nWriteStart, uint32_t nNewSize) noexcept {
-    if (nNewSize <= m_nSize) return true;
+bool RomImage::Grow(uint32_t nWriteStart, uint32_t nNewSize) noexcept {
     if (nNewSize > m_nCapacity) {
         // Quadrupling keeps many small extensions linear with few copies; no record reaches
         // past kFurthestReach, so the block never grows beyond what a patch can use.

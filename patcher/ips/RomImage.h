@@ -33,7 +33,9 @@ public:
     bool GrowTo(uint32_t nNewSize) noexcept { return GrowToWrite(nNewSize, nNewSize); }
     // The same for a caller that writes every byte from nWriteStart to nNewSize itself at
     // once: only the new bytes before nWriteStart are zeroed.
-    bool GrowToWrite(uint32_t nWriteStart, uint32_t nNewSize) noexcept;
+    bool GrowToWrite(uint32_t nWriteStart, uint32_t nNewSize) noexcept {
+        return nNewSize <= m_nSize || Grow(nWriteStart, nNewSize);
+    }
     void Free() noexcept;
 
     // The heap operation behind setSize: a block of nNewSize bytes keeping the first
@@ -43,6 +45,8 @@ public:
     static void* Resize(void* pBlock, uint32_t nNewSize) noexcept;
 
 private:
+    bool Grow(uint32_t nWriteStart, uint32_t nNewSize) noexcept;
+
     void* m_pBlock = nullptr;
     uint32_t m_nSize = 0;
     uint32_t m_nCapacity = 0;

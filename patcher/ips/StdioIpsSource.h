@@ -21,6 +21,10 @@ public:
     bool IsOpen() const noexcept { return m_pFile != nullptr; }
     size_t Read(void* pDest, size_t nBytes) override;
     const uint8_t* TakeBuffered(size_t nBytes) override;
+    const uint8_t* PeekBuffered(size_t* pnBytes) override {
+        *pnBytes = m_nEnd - m_nPos;
+        return m_pBlock ? m_pBlock + m_nPos : nullptr;
+    }
     void Close() noexcept;
 
 private:

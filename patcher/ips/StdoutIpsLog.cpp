@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "patcher/ips/CpuFeatures.h"
 #include "patcher/ips/ImageHeap.h"
 
 #ifdef _WIN32
@@ -58,44 +59,43 @@ bool IsTextMode(FILE* f) {
 #endif
 }
 
-size_t ScanPlain(const uint8_t* p, size_t n, uint8_t stop) {
-    for (size_t i = 0; i < n; ++i)
-        if (p[i] == 0 || p[i] == stop) return i;
+// Room a copy may write past what it reports: whole 16-byte stores.
+constexpr size_t kSlack = 16;
+
+size_t CopyPlain(char* dst, const uint8_t* src, size_t n, uint8_t stop) {
+    for (size_t i = 0; i < n; ++i) {
+        if (src[i] == 0 || src[i] == stop) return i;
+        dst[i] = static_cast<char>(src[i]);
+    }
     return n;
 }
 
 #if defined(__i386__) || defined(__x86_64__)
-// Sixteen bytes per step: the runtime's memchr is many times slower under some runtimes, and
-// a record is scanned for two bytes at once. The 32-bit build does not assume SSE2, so it is
-// asked for here and checked at run time; the stack of a 32-bit caller is only 4-aligned.
-__attribute__((target("sse2"), force_align_arg_pointer)) size_t ScanSse2(const uint8_t* p, size_t n, uint8_t stop) {
+// Sixteen bytes per step, scanned for two bytes at once and stored as they are scanned: the
+// runtime's memchr and memcpy are slow under some runtimes. The 32-bit build does not assume
+// SSE2 (CpuFeatures checks it); a 32-bit caller's stack is only 4-aligned.
+__attribute__((target("sse2"), force_align_arg_pointer)) size_t CopySse2(char* dst, const uint8_t* src, size_t n,
+                                                                          uint8_t stop) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i other = _mm_set1_epi8(static_cast<char>(stop));
     size_t i = 0;
     for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
         const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, other)));
         if (mask) return i + static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(mask)));
     }
-    return i + ScanPlain(p + i, n - i, stop);
-}
-
-bool HasSse2() {
-#if defined(__x86_64__)
-    return true;
-#else
-    static const bool s_bSse2 = __builtin_cpu_supports("sse2");
-    return s_bSse2;
-#endif
+    return i + CopyPlain(dst + i, src + i, n - i, stop);
 }
 #endif
 
-// Bytes before the first zero byte or the first `stop` byte (0: zero bytes only).
-size_t Scan(const uint8_t* p, size_t n, uint8_t stop) {
+// Copies src to dst up to its first zero byte or `stop` byte (0: zero bytes only) and answers
+// how many bytes that is; dst may be written up to kSlack bytes past them.
+size_t CopyText(char* dst, const uint8_t* src, size_t n, uint8_t stop) {
 #if defined(__i386__) || defined(__x86_64__)
-    if (HasSse2()) return ScanSse2(p, n, stop);
+    if (n >= 16 && CpuFeatures::HasSse2()) return CopySse2(dst, src, n, stop);
 #endif
-    return ScanPlain(p, n, stop);
+    return CopyPlain(dst, src, n, stop);
 }
 
 }  // namespace
@@ -137,14 +137,19 @@ void StdoutIpsLog::Reserve(size_t nBytes) {
     if (m_nCapacity - m_nUsed < nBytes) Flush();
 }
 
-void StdoutIpsLog::PutLineEnd() {
-    Reserve(2);
+void StdoutIpsLog::PutLineEnd(bool bRoomKnown) {
+    if (!bRoomKnown) Reserve(2);
     if (m_bCrLf) m_pBlock[m_nUsed++] = '\r';
     m_pBlock[m_nUsed++] = '\n';
 }
 
 void StdoutIpsLog::OnRecord(uint32_t nOffset, const uint8_t* pData, uint32_t nSize) {
     static const char kHex[] = "0123456789ABCDEF";
+    const uint8_t stop = m_bCrLf ? '\n' : 0;
+    // Room for the line even if every byte were a line feed: written without further checks.
+    const size_t nWorst = kHeadSize + 2 * static_cast<size_t>(nSize) + 3 + kSlack;
+    const bool bFits = nWorst <= m_nCapacity - m_nUsed || (Flush(), nWorst <= m_nCapacity);
+
     Reserve(kHeadSize);
     char* head = m_pBlock + m_nUsed;
     std::memcpy(head, kHead, kHeadSize);
@@ -152,26 +157,22 @@ void StdoutIpsLog::OnRecord(uint32_t nOffset, const uint8_t* pData, uint32_t nSi
     for (int i = 0; i < 6; ++i) head[14 - i] = kHex[(nOffset >> (4 * i)) & 0xF];
     m_nUsed += kHeadSize;
 
-    // One scan finds both the zero byte that ends the text and the line feeds to widen.
-    const uint8_t stop = m_bCrLf ? '\n' : 0;
+    // One pass finds both the zero byte that ends the text and the line feeds to widen.
     for (const uint8_t *p = pData, *end = pData + nSize; p < end;) {
-        const size_t nRun = Scan(p, static_cast<size_t>(end - p), stop);
-        for (size_t done = 0; done < nRun;) {
-            if (m_nUsed == m_nCapacity) Flush();
-            size_t n = m_nCapacity - m_nUsed;
-            if (n > nRun - done) n = nRun - done;
-            std::memcpy(m_pBlock + m_nUsed, p + done, n);
-            m_nUsed += n;
-            done += n;
-        }
-        p += nRun;
-        if (p == end || *p == 0) break;
-        PutLineEnd();  // a line feed inside the data
+        if (!bFits) Reserve(kSlack + 1);
+        const size_t nRoom = m_nCapacity - m_nUsed - kSlack;
+        const size_t nChunk = nRoom < static_cast<size_t>(end - p) ? nRoom : static_cast<size_t>(end - p);
+        const size_t nText = CopyText(m_pBlock + m_nUsed, p, nChunk, stop);
+        m_nUsed += nText;
+        p += nText;
+        if (nText == nChunk) continue;
+        if (*p == 0) break;
+        PutLineEnd(bFits);  // a line feed inside the data
         ++p;
     }
-    Reserve(1);
+    if (!bFits) Reserve(1);
     m_pBlock[m_nUsed++] = '>';
-    PutLineEnd();
+    PutLineEnd(bFits);
 }
 
 void StdoutIpsLog::Flush() {

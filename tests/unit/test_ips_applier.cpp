@@ -23,6 +23,10 @@ public:
         m_pos += n;
         return m_b.data() + m_pos - n;
     }
+    const uint8_t* PeekBuffered(size_t* pn) override {
+        *pn = m_bInPlace ? m_b.size() - m_pos : 0;
+        return m_bInPlace ? m_b.data() + m_pos : nullptr;
+    }
     size_t Read(void* p, size_t n) override {
         size_t k = std::min(n, m_b.size() - m_pos);
         if (k) memcpy(p, m_b.data() + m_pos, k);
