@@ -85,7 +85,15 @@ __attribute__((target("sse2"), force_align_arg_pointer)) size_t CopySse2(char* d
         const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, other)));
         if (mask) return i + static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(mask)));
     }
-    return i + CopyPlain(dst + i, src + i, n - i, stop);
+    if (i == n) return n;
+    // The last 16 bytes, overlapping what was checked already (n >= 16 here).
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n - 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 16), v);
+    const unsigned seen = static_cast<unsigned>(i - (n - 16));
+    const unsigned mask = static_cast<unsigned>(
+                              _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, other)))) >>
+                          seen;
+    return mask ? i + static_cast<unsigned>(__builtin_ctz(mask)) : n;
 }
 #endif
 
@@ -137,19 +145,14 @@ void StdoutIpsLog::Reserve(size_t nBytes) {
     if (m_nCapacity - m_nUsed < nBytes) Flush();
 }
 
-void StdoutIpsLog::PutLineEnd(bool bRoomKnown) {
-    if (!bRoomKnown) Reserve(2);
+void StdoutIpsLog::PutLineEnd() {
+    Reserve(2);
     if (m_bCrLf) m_pBlock[m_nUsed++] = '\r';
     m_pBlock[m_nUsed++] = '\n';
 }
 
 void StdoutIpsLog::OnRecord(uint32_t nOffset, const uint8_t* pData, uint32_t nSize) {
     static const char kHex[] = "0123456789ABCDEF";
-    const uint8_t stop = m_bCrLf ? '\n' : 0;
-    // Room for the line even if every byte were a line feed: written without further checks.
-    const size_t nWorst = kHeadSize + 2 * static_cast<size_t>(nSize) + 3 + kSlack;
-    const bool bFits = nWorst <= m_nCapacity - m_nUsed || (Flush(), nWorst <= m_nCapacity);
-
     Reserve(kHeadSize);
     char* head = m_pBlock + m_nUsed;
     std::memcpy(head, kHead, kHeadSize);
@@ -158,8 +161,9 @@ void StdoutIpsLog::OnRecord(uint32_t nOffset, const uint8_t* pData, uint32_t nSi
     m_nUsed += kHeadSize;
 
     // One pass finds both the zero byte that ends the text and the line feeds to widen.
+    const uint8_t stop = m_bCrLf ? '\n' : 0;
     for (const uint8_t *p = pData, *end = pData + nSize; p < end;) {
-        if (!bFits) Reserve(kSlack + 1);
+        Reserve(kSlack + 1);
         const size_t nRoom = m_nCapacity - m_nUsed - kSlack;
         const size_t nChunk = nRoom < static_cast<size_t>(end - p) ? nRoom : static_cast<size_t>(end - p);
         const size_t nText = CopyText(m_pBlock + m_nUsed, p, nChunk, stop);
@@ -167,12 +171,12 @@ void StdoutIpsLog::OnRecord(uint32_t nOffset, const uint8_t* pData, uint32_t nSi
         p += nText;
         if (nText == nChunk) continue;
         if (*p == 0) break;
-        PutLineEnd(bFits);  // a line feed inside the data
+        PutLineEnd();  // a line feed inside the data
         ++p;
     }
-    if (!bFits) Reserve(1);
+    Reserve(1);
     m_pBlock[m_nUsed++] = '>';
-    PutLineEnd(bFits);
+    PutLineEnd();
 }
 
 void StdoutIpsLog::Flush() {

@@ -28,8 +28,7 @@ public:
 private:
     // Room for at least nBytes more, writing the block out first when needed.
     void Reserve(size_t nBytes);
-    // bRoomKnown: the caller has made room for it.
-    void PutLineEnd(bool bRoomKnown);
+    void PutLineEnd();
     void WriteThrough(const char* p, size_t n);
 
     FILE* m_pOut;

@@ -304,6 +304,30 @@ TEST(StdoutIpsLog, GatheredLinesMatchLineByLineFormatting) {
     EXPECT_TRUE(out == expected);
 }
 
+TEST(StdoutIpsLog, TextEndsAtTheFirstZeroWhereverItFalls) {
+    // Every place of the zero byte in records around the 16-byte steps, and none at all.
+    for (uint32_t n = 1; n <= 48; ++n) {
+        for (uint32_t zero = 0; zero <= n; ++zero) {
+            Bytes data(n);
+            for (uint32_t i = 0; i < n; ++i) data[i] = uint8_t('A' + i % 26);
+            if (zero < n) data[zero] = 0;
+            if (zero + 1 < n) data[n - 1] = 0;  // a later zero changes nothing
+            FILE* f = tmpfile();
+            ASSERT_NE(f, nullptr);
+            {
+                StdoutIpsLog log(f);
+                log.OnRecord(0x42, data.data(), n);
+            }
+            rewind(f);
+            std::string out(256, 0);
+            out.resize(fread(&out[0], 1, out.size(), f));
+            fclose(f);
+            const std::string text(data.begin(), data.begin() + zero);
+            ASSERT_EQ(out, "Offset 0x000042 : modifications :<" + text + ">\n") << n << " bytes, zero at " << zero;
+        }
+    }
+}
+
 TEST(StdoutIpsLog, LinesAreExact) {
     FILE* f = tmpfile();
     ASSERT_NE(f, nullptr);
