@@ -552,6 +552,8 @@ TEST_F(FaultDialogTest, RegistryValuesOfAnotherTypeOrLengthNeverGiveAnUnendedPat
         std::string shown;
     } cases[] = {
         {"dword", REG_DWORD, dword(0x00585A59), "YZX"},
+        {"dword_zero", REG_DWORD, dword(0), ""},
+        {"empty_expand_sz", REG_EXPAND_SZ, std::string(1, '\0'), ""},
         {"binary_without_zero", REG_BINARY, std::string("C:\\bin", 6), "C:\\bin"},
         {"multi_sz", REG_MULTI_SZ, std::string("C:\\one\0C:\\two\0\0", 16), "C:\\one"},
         {"sz_300", REG_SZ, std::string(299, 'p') + '\0', kAsked},
@@ -595,6 +597,13 @@ TEST_F(FaultDialogTest, RegistryValuesOfAnotherTypeOrLengthNeverGiveAnUnendedPat
                     EXPECT_TRUE(out.bDialogSeen);
                     EXPECT_EQ(shown, "") << "an output folder that cannot be read is left unset";
                 }
+            } else if (bBase && c.shown.empty()) {
+                // An empty base names no folder (it would be the whole drive): the dialog asks
+                // before it shows, and its window owns the box.
+                EXPECT_TRUE(bPickerAsked);
+                ASSERT_EQ(out.boxes.size(), 1u);
+                EXPECT_EQ(out.boxes[0].text, kBaseTitle);
+                EXPECT_NE(out.boxes[0].owner, nullptr);
             } else {
                 EXPECT_TRUE(out.bDialogSeen);
                 EXPECT_FALSE(bPickerAsked);
