@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "framework/CWinApp.h"
+#include "framework/UniqueHandle.h"
 #include "patcher/CApplyPatchDlg.h"
 #include "patcher/PopupSequence.h"
 #include "patcher/ips/ImageHeap.h"
@@ -341,6 +342,28 @@ TEST_F(FaultApplyTest, HostThatLeavesNoImageOrCannotGetOneGivesAPatchedEmptyImag
     EXPECT_TRUE(bRead);
 }
 
+namespace {
+
+// The plug-in's resources (template 1000) for a dialog of this process, attached while it lives.
+class PluginResources {
+public:
+    PluginResources()
+        : m_module(LoadLibraryExA(testpaths::PluginDll().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {
+        if (m_module) AfxDllAttach(reinterpret_cast<HINSTANCE>(m_module.Get()));
+    }
+    ~PluginResources() {
+        if (m_module) AfxDllDetach();
+    }
+    PluginResources(const PluginResources&) = delete;
+    PluginResources& operator=(const PluginResources&) = delete;
+    bool Attached() const { return static_cast<bool>(m_module); }
+
+private:
+    ScopedModule m_module;
+};
+
+}  // namespace
+
 // The whole OK path in this process (so the heap seam reaches it), the plug-in's resources
 // attached as its start-up attaches them.
 TEST_F(FaultApplyTest, HeapExhaustionThroughTheDialogShowsTheBoxAndLaunchesNothing) {
@@ -350,9 +373,8 @@ TEST_F(FaultApplyTest, HeapExhaustionThroughTheDialogShowsTheBoxAndLaunchesNothi
     ASSERT_TRUE(testpaths::WriteFileBytes(patch, Encode({{0, "zz", 0, 0}})));
     ASSERT_TRUE(PluginRegistry::Set("IPSBasePath", base.Path()));
     ASSERT_TRUE(PluginRegistry::Set("OutputPath", m_out.Path()));
-    HMODULE hRes = LoadLibraryExA(testpaths::PluginDll().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_NE(hRes, nullptr);
-    AfxDllAttach(reinterpret_cast<HINSTANCE>(hRes));
+    PluginResources resources;
+    ASSERT_TRUE(resources.Attached());
 
     for (bool bFail : {true, false}) {
         SCOPED_TRACE(bFail ? "every heap call fails" : "no fault");
@@ -390,8 +412,6 @@ TEST_F(FaultApplyTest, HeapExhaustionThroughTheDialogShowsTheBoxAndLaunchesNothi
             EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), Applied(m_host.rom, {{0, "zz", 0, 0}}));
         }
     }
-    AfxDllDetach();
-    FreeLibrary(hRes);
 }
 
 // ---- through the plug-in DLL, as the host reaches it ----
@@ -483,7 +503,9 @@ TEST_F(FaultDialogTest, ReadOnlyOutputIsWrittenWholeOrReportedAndNeverLaunchedUn
         TempDir out;
         const std::string target = out.File(kOutputName);
         const std::string guarded = c.bReadOnlyFolder ? out.Path() : target;
-        if (!c.bReadOnlyFolder) ASSERT_TRUE(testpaths::WriteFileBytes(target, "earlier"));
+        if (!c.bReadOnlyFolder) {
+            ASSERT_TRUE(testpaths::WriteFileBytes(target, "earlier"));
+        }
         ASSERT_TRUE(SetFileAttributesA(guarded.c_str(), FILE_ATTRIBUTE_READONLY));
         ASSERT_TRUE(PluginRegistry::Set("OutputPath", out.Path()));
         bool bSelected = false;
