@@ -77,7 +77,9 @@ BOOL CApplyPatchDlg::OnInitDialog() {
 
     char szPath[260] = {};
     CString strBase;
-    if (ReadSetting(kSettingBasePath, szPath, sizeof szPath)) {
+    // An empty value names no folder: as a base it would stand for the root of the current
+    // drive, and the dialog would list every folder on it before it shows.
+    if (ReadSetting(kSettingBasePath, szPath, sizeof szPath) && szPath[0] != '\0') {
         strBase = szPath;
     } else if (!BrowseAndStore(kTitleBaseFolder, kSettingBasePath, strBase)) {
         MessageBox(kTitleBaseFolder, kCaption, MB_OK);

@@ -21,11 +21,13 @@
 #include "framework/ScopedGlobalLock.h"
 #include "framework/ScopedSelection.h"
 #include "framework/UniqueHandle.h"
+#include "viewer/ClipboardMemory.h"
 #include "viewer/COffscreenDC.h"
 #include "viewer/GetWheelScrollLines.h"
 #include "viewer/modes/CAsciiMode.h"
 #include "viewer/modes/CBinaryMode.h"
 #include "viewer/modes/CUnicodeMode.h"
+#include "viewer/modes/SelectionHeap.h"
 
 namespace {
 
@@ -540,7 +542,7 @@ BOOL CBFViewCtrl::CopyToClipboard(const char* pData, int nCount) {
     if (!pData || nCount <= 0) return FALSE;
     CWaitCursor wait;
     const SIZE_T nBytes = static_cast<SIZE_T>(nCount) + 1;
-    ScopedGlobal hText(::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, nBytes));
+    ScopedGlobal hText(ClipboardMemory::Allocate(nBytes));
     if (!hText) return FALSE;
     {
         ScopedGlobalLock lock(hText.Get());
@@ -564,7 +566,7 @@ BOOL CBFViewCtrl::CopyToClipboardUnicode(const char* pData, int nCount) {
     const int nFirst = unitAt(0) == 0xFEFF ? 1 : 0;
     CWaitCursor wait;
     const SIZE_T nBytes = (static_cast<SIZE_T>(nUnits - nFirst) + 1) * sizeof(WCHAR);
-    ScopedGlobal hText(::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, nBytes));
+    ScopedGlobal hText(ClipboardMemory::Allocate(nBytes));
     if (!hText) return FALSE;
     {
         ScopedGlobalLock lock(hText.Get());
@@ -605,7 +607,7 @@ BOOL CBFViewCtrl::CopySelection() {
     }
     // The modal loops above may have run an OpenFile: release through the mode there is now.
     if (m_pMode) {
-        delete[] m_pMode->m_pSelText;
+        SelectionHeap::Free(m_pMode->m_pSelText);
         m_pMode->m_pSelText = nullptr;
     }
     return bResult;

@@ -1,6 +1,7 @@
 #include "viewer/modes/CViewMode.h"
 
 #include "fileaccess/CFileWindow.h"
+#include "viewer/modes/SelectionHeap.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ CViewMode::CViewMode(CWnd* pCtrl, CFileWindow* pFile)
       m_nLeftMargin(5),
       m_nHitMargin(5) {}
 
-// Released with delete[]: the selection export allocates it with new[].
-CViewMode::~CViewMode() { delete[] m_pSelText; }
+// The selection export allocates it from the selection heap.
+CViewMode::~CViewMode() { SelectionHeap::Free(m_pSelText); }
 
 const LINEINFO& CViewMode::Row(LONGLONG i) const {
     static const LINEINFO kEmptyRow = {};

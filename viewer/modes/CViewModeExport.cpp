@@ -1,8 +1,7 @@
-#include <new>
-
 #include "fileaccess/CFileRange.h"
 #include "fileaccess/CFileWindow.h"
 #include "viewer/modes/CViewMode.h"
+#include "viewer/modes/SelectionHeap.h"
 
 namespace {
 
@@ -29,8 +28,8 @@ int CViewMode::ReadSelection(const BYTE** ppData) {
     }
     if (nCount > SELECTION_READ_LIMIT) return -1;
 
-    delete[] m_pSelText;
-    m_pSelText = new (std::nothrow) BYTE[static_cast<size_t>(nCount)];
+    SelectionHeap::Free(m_pSelText);
+    m_pSelText = SelectionHeap::Allocate(static_cast<size_t>(nCount));
     if (!m_pSelText) return 0;
     if (!ReadFileRange(m_pSelText, file.GetPath(), SELECTION_CHUNK_KIB, nFirst, nCount)) return 0;
     *ppData = m_pSelText;
@@ -38,7 +37,7 @@ int CViewMode::ReadSelection(const BYTE** ppData) {
 }
 
 BOOL CViewMode::SaveSelection(LPCSTR pszTarget) {
-    delete[] m_pSelText;
+    SelectionHeap::Free(m_pSelText);
     m_pSelText = nullptr;
     LONGLONG nFirst = 0, nCount = 0;
     if (!pszTarget || !m_pFile || !SelectedRange(*this, &nFirst, &nCount)) return FALSE;
