@@ -8,7 +8,8 @@ void PopupSequence::Run(const HostRomInfo* pRomInfo, HostCallbacks* pHost) {
     CApplyPatchDlg dlg(pRomInfo, pHost, nullptr);
 
     char szBase[260] = {};
-    if (!ReadSetting(kSettingBasePath, szBase, sizeof szBase)) {
+    // An empty value names no folder (as a base it would be the whole current drive).
+    if (!ReadSetting(kSettingBasePath, szBase, sizeof szBase) || szBase[0] == '\0') {
         CFolderPicker picker;
         if (picker.Browse(nullptr, CString(), CApplyPatchDlg::kTitleBaseFolder) != 0) {
             ::MessageBoxA(nullptr, CApplyPatchDlg::kTitleBaseFolder, VORTANE_NAME, MB_OK);

@@ -608,24 +608,21 @@ TEST_F(FaultDialogTest, RegistryValuesOfAnotherTypeOrLengthNeverGiveAnUnendedPat
             });
             picker.Finish();
             EXPECT_EQ(out.driverError == "", out.bDialogSeen) << out.driverError;
-            if (c.shown == kAsked) {
+            // An empty base names no folder (it would be the whole drive): asked for like a
+            // missing one.
+            const bool bAsked = c.shown == kAsked || (bBase && c.shown.empty());
+            if (bAsked) {
                 EXPECT_TRUE(bPickerAsked || !out.bDialogSeen || shown.empty());
                 if (bBase) {
                     EXPECT_TRUE(bPickerAsked) << "a base folder that cannot be read is asked for";
                     EXPECT_FALSE(out.bDialogSeen);
                     ASSERT_EQ(out.boxes.size(), 1u);
                     EXPECT_EQ(out.boxes[0].text, kBaseTitle);
+                    EXPECT_EQ(out.boxes[0].owner, nullptr) << "no dialog is there to own it";
                 } else {
                     EXPECT_TRUE(out.bDialogSeen);
                     EXPECT_EQ(shown, "") << "an output folder that cannot be read is left unset";
                 }
-            } else if (bBase && c.shown.empty()) {
-                // An empty base names no folder (it would be the whole drive): the dialog asks
-                // before it shows, and its window owns the box.
-                EXPECT_TRUE(bPickerAsked);
-                ASSERT_EQ(out.boxes.size(), 1u);
-                EXPECT_EQ(out.boxes[0].text, kBaseTitle);
-                EXPECT_NE(out.boxes[0].owner, nullptr);
             } else {
                 EXPECT_TRUE(out.bDialogSeen);
                 EXPECT_FALSE(bPickerAsked);
