@@ -36,40 +36,50 @@ private:
     uint32_t m_nCapacity = 0;
 };
 
-bool ReadExact(IpsSource& src, uint8_t* p, size_t n) { return src.Read(p, n) == n; }
+// The next n bytes of the patch: in place when the source holds them in one piece, else read
+// into the record buffer (grown to n when needed). NULL when the patch ends first; *pbNoMemory
+// tells the record buffer could not grow.
+const uint8_t* Next(IpsSource& src, RecordBuffer& rec, uint32_t n, bool* pbNoMemory) {
+    if (const uint8_t* p = src.TakeBuffered(n)) return p;
+    if (!rec.Reserve(n)) {
+        *pbNoMemory = true;
+        return nullptr;
+    }
+    return src.Read(rec.Get(), n) == n ? rec.Get() : nullptr;
+}
 
 }  // namespace
 
 IpsResult IpsApplier::Apply(IpsSource& source, RomImage& image, IpsLog* pLog) {
     RecordBuffer rec;
     if (!rec.Init(kInitialRecordCapacity)) return IpsResult::OutOfMemory;
-    uint8_t* b = rec.Get();
+    bool bNoMemory = false;
+    auto fail = [&bNoMemory] { return bNoMemory ? IpsResult::OutOfMemory : IpsResult::ParseError; };
 
-    if (!ReadExact(source, b, kHeaderSize)) return IpsResult::ParseError;
+    if (!Next(source, rec, kHeaderSize, &bNoMemory)) return fail();
 
     for (;;) {
-        if (!ReadExact(source, b, 3)) return IpsResult::ParseError;
+        const uint8_t* b = Next(source, rec, 3, &bNoMemory);
+        if (!b) return fail();
         if (b[0] == 'E' && b[1] == 'O' && b[2] == 'F') return IpsResult::Applied;
         const uint32_t offset = (uint32_t{b[0]} << 16) | (uint32_t{b[1]} << 8) | b[2];
 
-        if (!ReadExact(source, b, 2)) return IpsResult::ParseError;
+        if (!(b = Next(source, rec, 2, &bNoMemory))) return fail();
         const uint32_t size = (uint32_t{b[0]} << 8) | b[1];
 
         if (size == 0) {
-            if (!ReadExact(source, b, 2)) return IpsResult::ParseError;
+            if (!(b = Next(source, rec, 3, &bNoMemory))) return fail();
             const uint32_t count = (uint32_t{b[0]} << 8) | b[1];
-            if (!ReadExact(source, b, 1)) return IpsResult::ParseError;
             // offset < 2^24 and count < 2^16: the sum cannot overflow.
-            if (!image.GrowTo(offset + count)) return IpsResult::OutOfMemory;
-            if (count) std::memset(image.Data() + offset, b[0], count);
+            if (!image.GrowToWrite(offset, offset + count)) return IpsResult::OutOfMemory;
+            if (count) std::memset(image.Data() + offset, b[2], count);
             continue;
         }
 
-        if (!rec.Reserve(size)) return IpsResult::OutOfMemory;
-        b = rec.Get();
-        if (!ReadExact(source, b, size)) return IpsResult::ParseError;
-        if (!image.GrowTo(offset + size)) return IpsResult::OutOfMemory;
-        if (pLog) pLog->OnRecord(offset, b, size);
-        std::memcpy(image.Data() + offset, b, size);
+        const uint8_t* data = Next(source, rec, size, &bNoMemory);
+        if (!data) return fail();
+        if (!image.GrowToWrite(offset, offset + size)) return IpsResult::OutOfMemory;
+        if (pLog) pLog->OnRecord(offset, data, size);
+        std::memcpy(image.Data() + offset, data, size);
     }
 }

@@ -3,9 +3,17 @@
 // means the patch ended there.
 
 #include <cstddef>
+#include <cstdint>
 
 class IpsSource {
 public:
     virtual ~IpsSource() = default;
     virtual size_t Read(void* pDest, size_t nBytes) = 0;
+    // The next nBytes where the source already holds them in one piece, consumed and valid
+    // until the next call; NULL, with nothing consumed, when it does not (the caller then
+    // reads them). Spares a copy per record.
+    virtual const uint8_t* TakeBuffered(size_t nBytes) {
+        (void)nBytes;
+        return nullptr;
+    }
 };

@@ -21,7 +21,7 @@ void RomImage::Adopt(void* pBlock, uint32_t nSize) noexcept {
     m_nCapacity = nSize;
 }
 
-bool RomImage::GrowTo(uint32_t nNewSize) noexcept {
+bool RomImage::GrowToWrite(uint32_t nWriteStart, uint32_t nNewSize) noexcept {
     if (nNewSize <= m_nSize) return true;
     if (nNewSize > m_nCapacity) {
         // Quadrupling keeps many small extensions linear with few copies; no record reaches
@@ -38,7 +38,7 @@ bool RomImage::GrowTo(uint32_t nNewSize) noexcept {
         m_pBlock = p;
         m_nCapacity = static_cast<uint32_t>(want);
     }
-    std::memset(Data() + m_nSize, 0, nNewSize - m_nSize);
+    if (nWriteStart > m_nSize) std::memset(Data() + m_nSize, 0, (nWriteStart < nNewSize ? nWriteStart : nNewSize) - m_nSize);
     m_nSize = nNewSize;
     return true;
 }

@@ -30,7 +30,10 @@ public:
     // Grows the image to nNewSize bytes (never shrinks); new bytes are zero. The block grows
     // geometrically underneath so that many small extensions stay linear. False when the
     // heap cannot supply it; the image is then unchanged.
-    bool GrowTo(uint32_t nNewSize) noexcept;
+    bool GrowTo(uint32_t nNewSize) noexcept { return GrowToWrite(nNewSize, nNewSize); }
+    // The same for a caller that writes every byte from nWriteStart to nNewSize itself at
+    // once: only the new bytes before nWriteStart are zeroed.
+    bool GrowToWrite(uint32_t nWriteStart, uint32_t nNewSize) noexcept;
     void Free() noexcept;
 
     // The heap operation behind setSize: a block of nNewSize bytes keeping the first

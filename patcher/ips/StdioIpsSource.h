@@ -1,15 +1,16 @@
 #pragma once
 // A patch read through a standard file stream. Records are a few bytes each and every
-// stream call pays for its lock, so the source reads ahead in large blocks of its own.
+// stream call pays for its lock, so the source reads ahead in large blocks of its own and
+// hands records out in place from there.
 
 #include <cstdio>
-#include <memory>
 
 #include "patcher/ips/IpsSource.h"
 
 class StdioIpsSource : public IpsSource {
 public:
-    static constexpr size_t kBlockSize = 64 * 1024;
+    // Twice the largest record, so that any record can be held in one piece.
+    static constexpr size_t kBlockSize = 128 * 1024;
 
     // Opens in "rb" mode; IsOpen() tells whether it worked.
     explicit StdioIpsSource(const char* pszPath);
@@ -19,11 +20,16 @@ public:
 
     bool IsOpen() const noexcept { return m_pFile != nullptr; }
     size_t Read(void* pDest, size_t nBytes) override;
+    const uint8_t* TakeBuffered(size_t nBytes) override;
     void Close() noexcept;
 
 private:
+    // Moves what is left to the block's start and reads behind it; false at the file's end.
+    bool Refill();
+
     FILE* m_pFile;
-    std::unique_ptr<unsigned char[]> m_block;
+    uint8_t* m_pBlock;  // from the image heap; NULL: every read goes to the stream
     size_t m_nPos = 0;
     size_t m_nEnd = 0;
+    bool m_bAtEnd = false;
 };

@@ -1,10 +1,10 @@
 #pragma once
 // The engine's diagnostic lines on the process's standard output. Lines are gathered in a
-// block of their own and written past the stream in large pieces: a host's standard output
-// may well be unbuffered (a console, the null device), where the stream writes byte by byte.
+// block of their own, already in the descriptor's line-end form, and each full block is written
+// past the stream at once: a host's standard output may well be unbuffered (a console, the
+// null device), where the stream writes byte by byte.
 
 #include <cstdio>
-#include <memory>
 
 #include "patcher/ips/IpsLog.h"
 
@@ -26,11 +26,15 @@ public:
     static void PatchNotFound(FILE* pOut, const char* pszPath);
 
 private:
-    void Put(const void* p, size_t n);
+    // Room for at least nBytes more, writing the block out first when needed.
+    void Reserve(size_t nBytes);
+    void PutLineEnd();
     void WriteThrough(const char* p, size_t n);
 
     FILE* m_pOut;
-    std::unique_ptr<char[]> m_block;
-    std::unique_ptr<char[]> m_convert;  // line ends for a text-mode descriptor
+    bool m_bCrLf;       // a text-mode descriptor: lines end in CR LF, written here
+    char* m_pBlock;     // from the image heap, or m_fallback when it could not be had
+    size_t m_nCapacity;
     size_t m_nUsed = 0;
+    char m_fallback[256];
 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,13 @@ using Bytes = std::vector<uint8_t>;
 
 class MemorySource : public IpsSource {
 public:
-    explicit MemorySource(const Bytes& b) : m_b(b) {}
+    // inPlace: hands out what it holds in place, as a read-ahead source does.
+    explicit MemorySource(const Bytes& b, bool inPlace = false) : m_b(b), m_bInPlace(inPlace) {}
+    const uint8_t* TakeBuffered(size_t n) override {
+        if (!m_bInPlace || m_b.size() - m_pos < n) return nullptr;
+        m_pos += n;
+        return m_b.data() + m_pos - n;
+    }
     size_t Read(void* p, size_t n) override {
         size_t k = std::min(n, m_b.size() - m_pos);
         if (k) memcpy(p, m_b.data() + m_pos, k);
@@ -26,6 +33,7 @@ public:
 
 private:
     const Bytes& m_b;
+    bool m_bInPlace;
     size_t m_pos = 0;
 };
 
@@ -64,14 +72,20 @@ struct RecordingLog : IpsLog {
     void OnRecord(uint32_t off, const uint8_t* p, uint32_t n) override { records.push_back({off, Bytes(p, p + n)}); }
 };
 
-IpsResult ApplyTo(const Bytes& patch, RomImage& img, IpsLog* log = nullptr) {
-    MemorySource src(patch);
+IpsResult ApplyTo(const Bytes& patch, RomImage& img, IpsLog* log = nullptr, bool inPlace = false) {
+    MemorySource src(patch, inPlace);
     return IpsApplier::Apply(src, img, log);
 }
 
+// The engine reads a record in place when the source holds it, else into its record buffer:
+// the behaviour tests run both ways.
+class IpsApplierBothReads : public testing::TestWithParam<bool> {};
+INSTANTIATE_TEST_SUITE_P(Reads, IpsApplierBothReads, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "InPlace" : "Copied"; });
+
 }  // namespace
 
-TEST(IpsApplier, AppliesRecordsInFileOrder) {
+TEST_P(IpsApplierBothReads, AppliesRecordsInFileOrder) {
     struct Case {
         const char* name;
         Bytes rom;
@@ -92,7 +106,7 @@ TEST(IpsApplier, AppliesRecordsInFileOrder) {
     for (Case& c : cases) {
         RomImage img;
         Fill(img, c.rom);
-        EXPECT_EQ(ApplyTo(c.patch.b, img), IpsResult::Applied) << c.name;
+        EXPECT_EQ(ApplyTo(c.patch.b, img, nullptr, GetParam()), IpsResult::Applied) << c.name;
         EXPECT_EQ(Image(img), c.expected) << c.name;
     }
 }
@@ -106,7 +120,7 @@ TEST(IpsApplier, HeaderIsNotCompared) {
     EXPECT_EQ(Image(img), Bytes{'Z'});
 }
 
-TEST(IpsApplier, RecordLargerThanInitialBufferIsReadWhole) {
+TEST_P(IpsApplierBothReads, RecordLargerThanInitialBufferIsReadWhole) {
     for (size_t n : {size_t{1024}, size_t{1025}, size_t{5000}, size_t{0xFFFF}}) {
         Bytes data(n);
         for (size_t i = 0; i < n; ++i) data[i] = uint8_t(i * 7 + 1);
@@ -114,7 +128,7 @@ TEST(IpsApplier, RecordLargerThanInitialBufferIsReadWhole) {
         Fill(img, {});
         RecordingLog log;
         // A second small record after it proves the stream stayed in step.
-        EXPECT_EQ(ApplyTo(Patch().Rec(2, data).Rec(0, {0xEE}).Eof().b, img, &log), IpsResult::Applied);
+        EXPECT_EQ(ApplyTo(Patch().Rec(2, data).Rec(0, {0xEE}).Eof().b, img, &log, GetParam()), IpsResult::Applied);
         ASSERT_EQ(img.Size(), n + 2);
         EXPECT_EQ(img.Data()[0], 0xEE);
         EXPECT_EQ(Bytes(img.Data() + 2, img.Data() + 2 + n), data);
@@ -132,19 +146,19 @@ TEST(IpsApplier, LargestOffsetAndSizeGrowWithoutOverflow) {
     EXPECT_EQ(img.Data()[0xFFFFFD], 0);
 }
 
-TEST(IpsApplier, NothingAfterTheEndMarkerIsRead) {
+TEST_P(IpsApplierBothReads, NothingAfterTheEndMarkerIsRead) {
     Patch p = Patch().Rec(0, {1}).Eof();
     size_t full = p.b.size();
     p.b.insert(p.b.end(), {0, 0, 5, 0xFF});  // a cut record that would fail if read
     RomImage img;
     Fill(img, {0, 0});
-    MemorySource src(p.b);
+    MemorySource src(p.b, GetParam());
     EXPECT_EQ(IpsApplier::Apply(src, img, nullptr), IpsResult::Applied);
     EXPECT_EQ(src.Consumed(), full);
     EXPECT_EQ(Image(img), (Bytes{1, 0}));
 }
 
-TEST(IpsApplier, EveryShortReadIsAParseError) {
+TEST_P(IpsApplierBothReads, EveryShortReadIsAParseError) {
     // A patch with a plain and a run-length record: every cut before the end marker is
     // complete fails, whether it falls in the header, a field, the data or the marker.
     Patch p = Patch().Rec(0x10, {1, 2, 3, 4}).Rle(0x20, 3, 9).Eof();
@@ -152,11 +166,12 @@ TEST(IpsApplier, EveryShortReadIsAParseError) {
         Bytes cut(p.b.begin(), p.b.begin() + static_cast<long>(len));
         RomImage img;
         Fill(img, {});
-        EXPECT_EQ(ApplyTo(cut, img), IpsResult::ParseError) << "cut at " << len;
+        EXPECT_EQ(ApplyTo(cut, img, nullptr, GetParam()), IpsResult::ParseError) << "cut at " << len;
     }
     RomImage img;
     Fill(img, {});
-    EXPECT_EQ(ApplyTo(Patch().Rec(0, {1}).b, img), IpsResult::ParseError) << "complete records, no marker";
+    EXPECT_EQ(ApplyTo(Patch().Rec(0, {1}).b, img, nullptr, GetParam()), IpsResult::ParseError)
+        << "complete records, no marker";
 }
 
 TEST(IpsApplier, OffsetSpellingEofIsTheEndMarker) {
@@ -196,6 +211,51 @@ TEST(IpsApplier, HeapExhaustionIsReportedAndLeavesTheImageValid) {
         EXPECT_EQ(r, IpsResult::OutOfMemory) << c.name;
         EXPECT_EQ(Image(img), (Bytes{4, 5, 6})) << c.name;
     }
+}
+
+namespace {
+// A heap that hands out blocks full of 0xCC past what they held: bytes the engine does not
+// set stay visible.
+std::map<void*, size_t> g_dirtySizes;
+void* DirtyRealloc(void* p, size_t n) {
+    size_t old = p ? g_dirtySizes[p] : 0;
+    void* q = realloc(p, n);
+    if (!q) return nullptr;
+    g_dirtySizes.erase(p);
+    g_dirtySizes[q] = n;
+    if (n > old) memset(static_cast<uint8_t*>(q) + old, 0xCC, n - old);
+    return q;
+}
+void DirtyFree(void* p) {
+    g_dirtySizes.erase(p);
+    free(p);
+}
+}  // namespace
+
+TEST(IpsApplier, GrowthZeroesEveryByteNoRecordWrites) {
+    struct Case {
+        const char* name;
+        Patch patch;
+        Bytes expected;
+    } cases[] = {
+        {"gap before a far record", Patch().Rec(3, {4}).Eof(), {1, 0, 0, 4}},
+        {"gap before a far run", Patch().Rle(2, 2, 7).Eof(), {1, 0, 7, 7}},
+        {"run of count 0 far out", Patch().Rle(4, 0, 7).Eof(), {1, 0, 0, 0}},
+        {"record then a gap before the next", Patch().Rec(1, {5}).Rec(4, {6, 6}).Eof(), {1, 5, 0, 0, 6, 6}},
+        {"a record reaching back inside", Patch().Rec(0, {8, 8}).Eof(), {8, 8}},
+    };
+    ImageHeap::ReallocFn oldRealloc = ImageHeap::SetReallocForTesting(&DirtyRealloc);
+    ImageHeap::FreeFn oldFree = ImageHeap::SetFreeForTesting(&DirtyFree);
+    for (bool inPlace : {false, true}) {
+        for (Case& c : cases) {
+            RomImage img;
+            Fill(img, {1});
+            EXPECT_EQ(ApplyTo(c.patch.b, img, nullptr, inPlace), IpsResult::Applied) << c.name;
+            EXPECT_EQ(Image(img), c.expected) << c.name << (inPlace ? " in place" : "");
+        }
+    }
+    ImageHeap::SetReallocForTesting(oldRealloc);
+    ImageHeap::SetFreeForTesting(oldFree);
 }
 
 TEST(RomImage, ResizeKeepsThePrefixAndNeverFreesTheBlock) {

@@ -188,8 +188,9 @@ TEST_F(ApplyPatchTest, HeapExhaustionWritesNothing) {
     m_host.rom = "abc";
     std::string patch = m_ips.File("grow.ips");
     testpaths::WriteFileBytes(patch, Ips(Rec(0x1000, "far")));
-    // Calls: the 1-byte image, the host's setSize, the record buffer, then the growth.
-    g_failAt = 4;
+    // Calls: the 1-byte image, the host's setSize, the read-ahead block, the log's block, the
+    // record buffer, then the growth.
+    g_failAt = 6;
     ImageHeap::ReallocFn old = ImageHeap::SetReallocForTesting(&FailingRealloc);
     CString out = Apply(patch);
     ImageHeap::SetReallocForTesting(old);

@@ -15,19 +15,37 @@ TEST(StdioIpsSource, ReadsInAnyPiecesAcrossItsBlocks) {
 
     StdioIpsSource src(path.c_str());
     ASSERT_TRUE(src.IsOpen());
-    const size_t pieces[] = {5, 3, 2, 1, 70000, 2, 65536, 65535, 1, 3, 100000};
+    // Reads and in-place takes mixed, across block ends and with the largest record sizes.
+    struct Piece {
+        size_t n;
+        bool inPlace;
+    } pieces[] = {{5, true},     {3, false},     {2, true},  {1, true},      {70000, false}, {2, true},
+                  {65535, true}, {65536, false}, {1, false}, {65535, true},  {3, true},      {100000, false},
+                  {60000, true}, {60000, true},  {7, false}, {131072, true}, {9, true}};
     std::string got;
     for (size_t i = 0; got.size() < content.size(); ++i) {
-        size_t want = pieces[i % (sizeof pieces / sizeof *pieces)];
-        std::string buf(want, '\0');
-        size_t n = src.Read(&buf[0], want);
-        size_t left = content.size() - got.size();
-        ASSERT_EQ(n, std::min(want, left)) << "read " << i;
+        const Piece& piece = pieces[i % (sizeof pieces / sizeof *pieces)];
+        const size_t left = content.size() - got.size();
+        if (piece.inPlace) {
+            const uint8_t* p = src.TakeBuffered(piece.n);
+            if (piece.n > left) {
+                // Nothing is consumed: the rest still reads.
+                ASSERT_EQ(p, nullptr) << "take " << i;
+                continue;
+            }
+            ASSERT_NE(p, nullptr) << "take " << i;
+            got.append(reinterpret_cast<const char*>(p), piece.n);
+            continue;
+        }
+        std::string buf(piece.n, '\0');
+        size_t n = src.Read(&buf[0], piece.n);
+        ASSERT_EQ(n, std::min(piece.n, left)) << "read " << i;
         got.append(buf, 0, n);
     }
     EXPECT_TRUE(got == content);
     char c;
     EXPECT_EQ(src.Read(&c, 1), 0u);
+    EXPECT_EQ(src.TakeBuffered(1), nullptr);
 }
 
 TEST(StdioIpsSource, MissingFileIsNotOpen) {
