@@ -1,12 +1,14 @@
 // Any bytes as a patch, applied to an image of any small size. The engine's result, the image
 // it leaves and the records it logs are checked against a reference applier over a vector.
 //
-// Input: byte 0 = options (bits 0-1 the log: none, the stdout log, a checking log; bit 2
-// unused), byte 1 = the image's size before the patch in units of 64 bytes, then the patch.
+// Input: byte 0 = options (bits 0-1 the log: none, the stdout log, a checking log; bits 2-3
+// how the source serves reads in place), byte 1 = the image's size before the patch in units
+// of 64 bytes, then the patch.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "patcher/ips/ImageHeap.h"
@@ -33,21 +35,36 @@ void* CappedRealloc(void* p, size_t n) {
     std::abort();
 }
 
+// Serves some reads in place when asked to (options bit 2; bit 3: only every other one). Each
+// piece handed out in place is a heap copy freed at the next call, so that a use of it past
+// its lifetime is the sanitizer's to report.
 class BytesSource : public IpsSource {
 public:
-    BytesSource(const uint8_t* p, size_t n) : m_p(p), m_n(n) {}
+    BytesSource(const uint8_t* p, size_t n, uint8_t options) : m_p(p), m_n(n), m_options(options) {}
     size_t Read(void* dst, size_t n) override {
+        m_held.reset();
         size_t k = n < m_n - m_pos ? n : m_n - m_pos;
         if (k) std::memcpy(dst, m_p + m_pos, k);
         m_pos += k;
         return k;
+    }
+    const uint8_t* TakeBuffered(size_t n) override {
+        m_held.reset();
+        if (!(m_options & 4) || ((m_options & 8) && (m_nCalls++ & 1)) || n > m_n - m_pos) return nullptr;
+        m_held.reset(new uint8_t[n ? n : 1]);
+        if (n) std::memcpy(m_held.get(), m_p + m_pos, n);
+        m_pos += n;
+        return m_held.get();
     }
     size_t Consumed() const { return m_pos; }
 
 private:
     const uint8_t* m_p;
     size_t m_n;
+    uint8_t m_options;
     size_t m_pos = 0;
+    unsigned m_nCalls = 0;
+    std::unique_ptr<uint8_t[]> m_held;
 };
 
 struct Record {
@@ -148,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Reference ref =
         ApplyReference(patch, nPatch, std::vector<uint8_t>(image.Data(), image.Data() + nInitial));
 
-    BytesSource src(patch, nPatch);
+    BytesSource src(patch, nPatch, options);
     CheckingLog checking(ref.logged);
     IpsResult r;
     switch (options & 3) {

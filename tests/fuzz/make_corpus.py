@@ -55,7 +55,7 @@ def ips_files():
         patches["cut-%02d" % cut] = full[:cut]
     files = {}
     for i, (name, patch) in enumerate(sorted(patches.items())):
-        options = i % 3              # no log, the stdout log, the checking log
+        options = i % 3 | (i % 3) << 2   # log: none, stdout, checking; reads: copied, in place, mixed
         size = (0, 1, 4)[i % 3]      # image bytes / 64 before the patch
         files[name] = bytes([options, size]) + patch
     return files
