@@ -90,6 +90,17 @@ public:
         if (o < x - 2 * m_nUnit || o >= e) Fail("a jump that does not show its place", o, x);
     }
 
+    // The last row ends where the row that shows the byte at offset o would begin: at most a
+    // line end after o, and no further before it than a row is long.
+    void EndsBefore(LONGLONG o) const {
+        if (Empty()) return;
+        const LONGLONG nData = OffsetOf(m_m.DataStart());
+        if (o < nData) o = nData;
+        const LONGLONG e = OffsetOf(RowEnd(m_m.m_nLastLine));
+        const LONGLONG nRow = m_kind == kBinary ? m_nBytesPerLine : LONGLONG{CAsciiMode::kMaxLineBytes};
+        if (e > o + 2 * m_nUnit || e + nRow + 2 * m_nUnit <= o) Fail("a jump whose rows do not end at its place", o, e);
+    }
+
     void EndsTheFile() const {
         if (Empty()) return;
         if (RowEnd(m_m.m_nLastLine) != m_f.m_pView + m_f.m_dwViewLength || !m_m.ViewEndsFile())
@@ -225,7 +236,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 1: m.LineUp(); break;
             case 2: m.PageDown(); break;
             case 3: m.PageUp(); break;
-            case 4: m.ScrollToThumb(arg % (m.m_nScrollRange + 1)); break;
+            case 4: {
+                const UINT nThumb = arg % (m.m_nScrollRange + 1);
+                const LONGLONG nPos = ScrollMapping::PositionForThumb(nThumb, window.m_nFileSize, m.m_nScrollRange);
+                const BOOL bJumped = m.ScrollToThumb(nThumb);
+                check.Table();
+                // The lower half shows the place on the top row, the upper half on the row after
+                // the last; the end of the range shows the end of the file.
+                if (bJumped && nPos >= 1 && nThumb < m.m_nScrollRange / 2) check.Shows(nPos - 1);
+                if (bJumped && nPos >= 1 && nThumb >= m.m_nScrollRange / 2) {
+                    if (nPos == window.m_nFileSize) check.EndsTheFile();
+                    else check.EndsBefore(nPos - 1);
+                }
+                break;
+            }
             case 5: {
                 // 0 to one past the file's last position.
                 const LONGLONG nPos = static_cast<LONGLONG>(arg) * (window.m_nFileSize + 2) / 65536;
