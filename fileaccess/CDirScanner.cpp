@@ -46,7 +46,7 @@ BOOL CDirScanner::ScanFiles(LPCTSTR pszPattern, BOOL bIncludeFiles, BOOL bInclud
 BOOL CDirScanner::AddSubFolders(std::vector<CString>& arrFolders, CString strFolder) {
     try {
         WIN32_FIND_DATAA fd;
-        ScopedFindHandle find(::FindFirstFileA(DirPaths::ChildrenSpec(strFolder), &fd));
+        ScopedFindHandle find(::FindFirstFileA(DirPaths::ChildrenSearch(strFolder), &fd));
         if (!find) return TRUE;
         do {
             if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || IsDotEntry(fd.cFileName))

@@ -11,7 +11,7 @@ void DirPaths::StripTrailingSlash(CString& strPath) {
     }
 }
 
-CString DirPaths::ChildrenSpec(const CString& strFolder) { return strFolder + "\\*.*"; }
+CString DirPaths::ChildrenSearch(const CString& strFolder) { return strFolder + "\\*.*"; }
 
 CString DirPaths::SubFolder(const CString& strFolder, const char* pszName) {
     return strFolder + "\\" + pszName;

@@ -1,6 +1,6 @@
 // Any bytes as a folder path and an entry name: the scanner's stripped folder is the path up
 // to its last non-separator as the rules say (checked against a reference written from them),
-// stripping again changes nothing, and the search specs and entry paths are the folder, one
+// stripping again changes nothing, and the search paths and entry paths are the folder, one
 // "\" and the pattern or name, with the folder untouched.
 //
 // Input: the folder, a 0 byte, then the name (up to the next 0).
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (Str(again) != s) Fail("a second strip that changes the path", folder);
 
     const CString cfolder(folder.c_str());
-    if (Str(DirPaths::ChildrenSpec(cfolder)) != folder + "\\*.*") Fail("a children spec other than folder\\*.*", folder);
+    if (Str(DirPaths::ChildrenSearch(cfolder)) != folder + "\\*.*") Fail("a children search other than folder\\*.*", folder);
     if (Str(DirPaths::SubFolder(cfolder, name.c_str())) != folder + "\\" + name) Fail("a sub-folder other than folder\\name", folder);
     const std::string prefix = Str(DirPaths::EntryPrefix(cfolder));
     if (prefix != s + "\\") Fail("an entry prefix other than the stripped folder and one \\", folder);

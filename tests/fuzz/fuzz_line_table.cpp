@@ -135,7 +135,7 @@ private:
         if ((r.wFlags & LF_FIRSTLINE) && (r.pStart != m_m.DataStart() || !m_m.ViewBeginsFile()))
             Fail("a first line that is not the file's first", i);
         if ((r.wFlags & LF_LASTLINE) && (r.pNext || !m_m.ViewEndsFile())) Fail("a last line that is not the file's last", i);
-        // Whatever a row reaches, the view end is only the file's end or a line's.
+        // Text runs up to the view end only where the view ends the file or the piece limit cut it.
         if (pNext == pViewEnd && !m_m.ViewEndsFile() && r.pStart + r.nLength == pViewEnd && r.nLength != 0 &&
             m_kind != kBinary && r.nLength < CAsciiMode::kMaxLineBytes)
             Fail("a line cut at the end of a view that does not end the file", i);

@@ -1,18 +1,18 @@
-// The search specs and entry paths the scanner builds from a folder, from a table of cases.
+// The search paths and entry paths the scanner builds from a folder, from a table of cases.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "fileaccess/DirPaths.h"
 
-TEST(DirPaths, SpecsAndEntryPathsKeepTheFolderAndAddOneSeparator) {
+TEST(DirPaths, SearchesAndEntryPathsKeepTheFolderAndAddOneSeparator) {
     struct Case {
         const char* folder;
         const char* children;  // what lists the folder's sub-folders
         const char* prefix;    // what its entries and its pattern search start with
     } cases[] = {
         {"C:\\Patches", "C:\\Patches\\*.*", "C:\\Patches\\"},
-        {"C:\\Patches\\", "C:\\Patches\\\\*.*", "C:\\Patches\\"},  // the prefix strips, the spec does not
+        {"C:\\Patches\\", "C:\\Patches\\\\*.*", "C:\\Patches\\"},  // the prefix strips, the search does not
         {"C:\\Patches\\ \\", "C:\\Patches\\ \\\\*.*", "C:\\Patches\\"},
         {"C:", "C:\\*.*", "C:\\"},                                 // a drive root as the folder lists hold it
         {"C:\\", "C:\\\\*.*", "C:\\"},
@@ -22,7 +22,7 @@ TEST(DirPaths, SpecsAndEntryPathsKeepTheFolderAndAddOneSeparator) {
     };
     for (const Case& c : cases) {
         const CString folder(c.folder);
-        EXPECT_EQ(std::string(DirPaths::ChildrenSpec(folder)), c.children) << "folder \"" << c.folder << "\"";
+        EXPECT_EQ(std::string(DirPaths::ChildrenSearch(folder)), c.children) << "folder \"" << c.folder << "\"";
         EXPECT_EQ(std::string(DirPaths::EntryPrefix(folder)), c.prefix) << "folder \"" << c.folder << "\"";
     }
     EXPECT_EQ(std::string(DirPaths::SubFolder(CString("C:"), "Hacks")), "C:\\Hacks");
