@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "fileaccess/DirPaths.h"
 #include "framework/UniqueHandle.h"
 
 namespace {
@@ -45,12 +46,12 @@ BOOL CDirScanner::ScanFiles(LPCTSTR pszPattern, BOOL bIncludeFiles, BOOL bInclud
 BOOL CDirScanner::AddSubFolders(std::vector<CString>& arrFolders, CString strFolder) {
     try {
         WIN32_FIND_DATAA fd;
-        ScopedFindHandle find(::FindFirstFileA(strFolder + "\\*.*", &fd));
+        ScopedFindHandle find(::FindFirstFileA(DirPaths::ChildrenSearch(strFolder), &fd));
         if (!find) return TRUE;
         do {
             if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || IsDotEntry(fd.cFileName))
                 continue;
-            CString strSub = strFolder + "\\" + fd.cFileName;
+            CString strSub = DirPaths::SubFolder(strFolder, fd.cFileName);
             // A junction or symbolic link may lead back to one of its own ancestors: it is
             // listed like any folder but never entered, so no tree can recurse forever.
             if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
@@ -66,9 +67,7 @@ BOOL CDirScanner::AddSubFolders(std::vector<CString>& arrFolders, CString strFol
 BOOL CDirScanner::ScanFolder(CString strFolder, CString strPattern, BOOL bIncludeFiles,
                              BOOL bIncludeFolders) {
     try {
-        CString strPrefix = strFolder;
-        StripTrailingSlash(strPrefix);
-        strPrefix += '\\';
+        const CString strPrefix = DirPaths::EntryPrefix(strFolder);
         WIN32_FIND_DATAA fd;
         ScopedFindHandle find(::FindFirstFileA(strPrefix + strPattern, &fd));
         if (!find) return TRUE;
@@ -92,13 +91,4 @@ BOOL CDirScanner::ScanFolder(CString strFolder, CString strPattern, BOOL bInclud
     return TRUE;
 }
 
-void CDirScanner::StripTrailingSlash(CString& strPath) {
-    for (;;) {
-        CString strTrimmed = strPath;
-        strTrimmed.TrimRight();
-        int nSep = strTrimmed.ReverseFind('\\');
-        if (nSep < 0) nSep = strTrimmed.ReverseFind('/');
-        if (nSep < 0 || nSep != strTrimmed.GetLength() - 1) return;
-        strPath = strTrimmed.Left(nSep);
-    }
-}
+void CDirScanner::StripTrailingSlash(CString& strPath) { DirPaths::StripTrailingSlash(strPath); }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The window-free cores on this machine under AddressSanitizer/UBSan, and a short fuzz run.
+# The window-free cores on this machine under AddressSanitizer/UBSan, and a short seeded run of
+# each fuzz target (8 s each, one at a time; long campaigns: scripts/fuzz.sh).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 cxx=clang++

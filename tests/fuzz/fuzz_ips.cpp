@@ -1,37 +1,211 @@
-// Any bytes as a patch, applied to a small image: the engine must end in one of its results
-// without touching memory outside the image or its record buffer.
+// Any bytes as a patch, applied to an image of any small size. The engine's result, the image
+// it leaves and the records it logs are checked against a reference applier over a vector.
+//
+// Input: byte 0 = options (bits 0-1 the log: none, the stdout log, a checking log; bits 2-3
+// how the source serves reads in place; bits 4-7 how much it lets the engine look ahead), byte 1 = the image's size before the patch in units
+// of 64 bytes, then the patch.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
+#include "patcher/ips/ImageHeap.h"
 #include "patcher/ips/IpsApplier.h"
 #include "patcher/ips/StdoutIpsLog.h"
 
 namespace {
+
+// A patch may reach 16 MiB; the fuzzer spends its time on the parser, and a record past the
+// cap takes the engine's out-of-memory way instead.
+constexpr size_t kHeapCap = 1 << 18;
+bool g_bCapHit = false;
+
+void* CappedRealloc(void* p, size_t n) {
+    if (n > kHeapCap) {
+        g_bCapHit = true;
+        return nullptr;
+    }
+    return std::realloc(p, n);
+}
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "fuzz_ips: %s\n", what);
+    std::abort();
+}
+
+// Serves some reads in place when asked to (options bit 2; bit 3: only every other one). Each
+// piece handed out in place is a heap copy freed at the next call, so that a use of it past
+// its lifetime is the sanitizer's to report.
 class BytesSource : public IpsSource {
 public:
-    BytesSource(const uint8_t* p, size_t n) : m_p(p), m_n(n) {}
+    BytesSource(const uint8_t* p, size_t n, uint8_t options) : m_p(p), m_n(n), m_options(options) {}
     size_t Read(void* dst, size_t n) override {
+        m_held.reset();
+        m_peek.reset();
         size_t k = n < m_n - m_pos ? n : m_n - m_pos;
-        std::memcpy(dst, m_p + m_pos, k);
+        if (k) std::memcpy(dst, m_p + m_pos, k);
         m_pos += k;
         return k;
     }
+    const uint8_t* TakeBuffered(size_t n) override {
+        m_held.reset();
+        m_peek.reset();
+        if (!(m_options & 4) || ((m_options & 8) && (m_nCalls++ & 1)) || n > m_n - m_pos) return nullptr;
+        m_held.reset(new uint8_t[n ? n : 1]);
+        if (n) std::memcpy(m_held.get(), m_p + m_pos, n);
+        m_pos += n;
+        return m_held.get();
+    }
+    // In place, the engine also looks ahead: at a copy of what is left, cut at a length from the
+    // input (options bits 4-7), that dies at the next call like the pieces.
+    const uint8_t* PeekBuffered(size_t* pnBytes) override {
+        m_peek.reset();
+        *pnBytes = 0;
+        if (!(m_options & 4)) return nullptr;
+        const size_t nLeft = m_n - m_pos;
+        const size_t nCut = size_t{1} << (m_options >> 4);  // 1 to 32 KiB
+        const size_t n = nLeft < nCut ? nLeft : nCut;
+        m_peek.reset(new uint8_t[n ? n : 1]);
+        if (n) std::memcpy(m_peek.get(), m_p + m_pos, n);
+        *pnBytes = n;
+        return m_peek.get();
+    }
+    size_t Consumed() const { return m_pos; }
 
 private:
     const uint8_t* m_p;
     size_t m_n;
+    uint8_t m_options;
     size_t m_pos = 0;
+    unsigned m_nCalls = 0;
+    std::unique_ptr<uint8_t[]> m_held;
+    std::unique_ptr<uint8_t[]> m_peek;
 };
+
+struct Record {
+    uint32_t nOffset;
+    const uint8_t* pData;
+    uint32_t nSize;
+};
+
+struct Reference {
+    IpsResult result;
+    size_t nConsumed;              // bytes up to and including the end marker
+    std::vector<uint8_t> image;
+    std::vector<Record> logged;    // the plain records, in order
+};
+
+// The format read straight from its definition; growth past the cap is the heap running out.
+Reference ApplyReference(const uint8_t* p, size_t n, std::vector<uint8_t> image) {
+    Reference ref{IpsResult::ParseError, 0, std::move(image), {}};
+    size_t pos = 0;
+    auto take = [&](size_t k, const uint8_t** pp) {
+        if (n - pos < k) return false;
+        *pp = p + pos;
+        pos += k;
+        return true;
+    };
+    auto grow = [&](size_t end) {
+        if (end > kHeapCap) return false;
+        if (end > ref.image.size()) ref.image.resize(end, 0);
+        return true;
+    };
+    const uint8_t* f;
+    if (!take(5, &f)) return ref;
+    for (;;) {
+        if (!take(3, &f)) return ref;
+        if (f[0] == 'E' && f[1] == 'O' && f[2] == 'F') {
+            ref.result = IpsResult::Applied;
+            ref.nConsumed = pos;
+            return ref;
+        }
+        const uint32_t offset = (uint32_t{f[0]} << 16) | (uint32_t{f[1]} << 8) | f[2];
+        if (!take(2, &f)) return ref;
+        const uint32_t size = (uint32_t{f[0]} << 8) | f[1];
+        if (size == 0) {
+            const uint8_t* c;
+            const uint8_t* v;
+            if (!take(2, &c) || !take(1, &v)) return ref;
+            const uint32_t count = (uint32_t{c[0]} << 8) | c[1];
+            if (!grow(size_t{offset} + count)) {
+                ref.result = IpsResult::OutOfMemory;
+                return ref;
+            }
+            if (count) std::memset(ref.image.data() + offset, *v, count);
+            continue;
+        }
+        const uint8_t* d;
+        if (!take(size, &d)) return ref;
+        if (!grow(size_t{offset} + size)) {
+            ref.result = IpsResult::OutOfMemory;
+            return ref;
+        }
+        std::memcpy(ref.image.data() + offset, d, size);
+        ref.logged.push_back({offset, d, size});
+    }
+}
+
+class CheckingLog : public IpsLog {
+public:
+    explicit CheckingLog(const std::vector<Record>& expected) : m_expected(expected) {}
+    void OnRecord(uint32_t nOffset, const uint8_t* pData, uint32_t nSize) override {
+        if (m_nNext >= m_expected.size()) Fail("a record logged that the patch does not have");
+        const Record& r = m_expected[m_nNext++];
+        if (nOffset != r.nOffset || nSize != r.nSize || std::memcmp(pData, r.pData, nSize) != 0)
+            Fail("a record logged other than the patch has it");
+    }
+    size_t Count() const { return m_nNext; }
+
+private:
+    const std::vector<Record>& m_expected;
+    size_t m_nNext = 0;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FILE* sink = std::fopen("/dev/null", "wb");
+    static const ImageHeap::ReallocFn installed = ImageHeap::SetReallocForTesting(&CappedRealloc);
+    (void)installed;
+    if (size < 2) return 0;
+    const uint8_t options = data[0];
+    const uint32_t nInitial = uint32_t{data[1]} * 64;
+    const uint8_t* patch = data + 2;
+    const size_t nPatch = size - 2;
+
+    g_bCapHit = false;
     RomImage image;
-    if (!image.AllocateInitial() || !image.GrowTo(64)) return 0;
-    BytesSource src(data, size);
-    StdoutIpsLog log(sink);
-    IpsResult r = IpsApplier::Apply(src, image, &log);
-    if (r == IpsResult::Applied && image.Size() < 64) __builtin_trap();  // never shrinks
+    if (!image.AllocateInitial() || !image.GrowTo(nInitial)) Fail("the initial image");
+    for (uint32_t i = 0; i < nInitial; ++i) image.Data()[i] = static_cast<uint8_t>(i * 7 + 1);
+    const Reference ref =
+        ApplyReference(patch, nPatch, std::vector<uint8_t>(image.Data(), image.Data() + nInitial));
+
+    BytesSource src(patch, nPatch, options);
+    CheckingLog checking(ref.logged);
+    IpsResult r;
+    switch (options & 3) {
+    case 1: {
+        StdoutIpsLog log(sink);
+        r = IpsApplier::Apply(src, image, &log);
+        break;
+    }
+    case 2: r = IpsApplier::Apply(src, image, &checking); break;
+    default: r = IpsApplier::Apply(src, image, nullptr); break;
+    }
+
+    if (r != IpsResult::Applied && r != IpsResult::ParseError && r != IpsResult::OutOfMemory)
+        Fail("a result outside the three");
+    if (image.Size() < nInitial) Fail("the image shrank");
+    if (r == IpsResult::OutOfMemory && !g_bCapHit) Fail("out of memory with the heap not out");
+    if (r != ref.result) Fail("a result other than the reference's");
+    if (r == IpsResult::Applied) {
+        if (src.Consumed() != ref.nConsumed) Fail("bytes read after the end marker");
+        if (image.Size() != ref.image.size()) Fail("an image size other than the reference's");
+        if (image.Size() && std::memcmp(image.Data(), ref.image.data(), image.Size()) != 0)
+            Fail("image bytes other than the reference's");
+        if ((options & 3) == 2 && checking.Count() != ref.logged.size()) Fail("a record not logged");
+    }
     return 0;
 }

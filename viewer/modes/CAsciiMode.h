@@ -6,6 +6,9 @@
 
 class CAsciiMode : public CViewMode {
 public:
+    // Caps the work of one search, however long the real line is.
+    static constexpr UINT kMaxLineBytes = 2048;
+
     CAsciiMode(CWnd* pCtrl, CFileWindow* pFile);
 
     void Draw(CDC* pDC, int nFirstColumn) override;

@@ -7,6 +7,8 @@
 
 class CUnicodeMode : public CViewMode {
 public:
+    static constexpr UINT kMaxLineBytes = 2048;  // 1024 units
+
     CUnicodeMode(CWnd* pCtrl, CFileWindow* pFile);
 
     void Draw(CDC* pDC, int nFirstColumn) override;

@@ -282,7 +282,10 @@ BOOL CViewMode::LineUp() {
     if (LoadLinesBefore(nullptr, m_nTopLine, static_cast<int>(2 * m_nVisibleLines), FALSE) ==
         LINES_NOT_FOUND)
         return FALSE;
-    if (m_nFirstLine < m_nTopLine) --m_nTopLine;
+    // A slide that lost the top row's own line leaves only the lines before it, above the old
+    // top: the last of them becomes the top, or the screen would show empty rows.
+    if (m_nTopLine < m_nFirstLine) m_nTopLine = m_nLastLine;
+    else if (m_nFirstLine < m_nTopLine) --m_nTopLine;
     return TRUE;
 }
 

@@ -1,0 +1,286 @@
+// Any bytes as a file behind the sliding file window, shown by any of the three modes with any
+// view size, screen height and binary line length, moved by any sequence of the control's
+// moves and jumps. After every step the line table must be sound: its rows in the current
+// view, their text free of line ends, each row's next line the row below it, and the jumps
+// showing what they were asked for.
+//
+// Input: byte 0 = mode (ASCII, UTF-16, binary), byte 1 = allocation granularity (2 to 1024
+// bytes; the window is four of them), byte 2 = screen rows - 1, byte 3 = binary line length
+// (signed), byte 4 = number of steps, 3 bytes per step (move, 16-bit argument), then the file.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "fileaccess/CFileWindow.h"
+#include "tests/fuzz/support/MemoryFile.h"
+#include "viewer/modes/CAsciiMode.h"
+#include "viewer/modes/CBinaryMode.h"
+#include "viewer/modes/CUnicodeMode.h"
+#include "viewer/modes/ScrollMapping.h"
+
+namespace {
+
+enum Kind { kAscii, kUnicode, kBinary };
+
+struct Step {
+    uint8_t op;
+    uint16_t arg;
+};
+
+int g_nStep;
+
+[[noreturn]] void Fail(const char* what, long long a = 0, long long b = 0) {
+    std::fprintf(stderr, "fuzz_line_table: step %d: %s (%lld, %lld)\n", g_nStep, what, a, b);
+    std::abort();
+}
+
+inline uintptr_t Addr(const BYTE* p) { return reinterpret_cast<uintptr_t>(p); }
+
+class Checker {
+public:
+    Checker(const CViewMode& m, const CFileWindow& f, Kind kind, int nBytesPerLine)
+        : m_m(m), m_f(f), m_kind(kind), m_nBytesPerLine(nBytesPerLine), m_nUnit(kind == kUnicode ? 2 : 1) {}
+
+    bool Empty() const { return m_m.Row(m_m.m_nFirstLine).pStart == nullptr; }
+    LONGLONG OffsetOf(const BYTE* p) const { return m_f.m_nViewStart + static_cast<LONGLONG>(p - m_f.m_pView); }
+    // Where row i's next line begins: its pNext, or the view end for the row that reaches it.
+    const BYTE* RowEnd(UINT i) const {
+        const LINEINFO& r = m_m.m_lines[i];
+        return r.pNext ? r.pNext : m_f.m_pView + m_f.m_dwViewLength;
+    }
+
+    void Table() const {
+        const CViewMode& m = m_m;
+        // A prepend that finds no line may leave the first row one past the table: empty.
+        if (m.m_nFirstLine > MAX_LINES || m.m_nTopLine >= MAX_LINES || m.m_nLastLine >= MAX_LINES)
+            Fail("an index outside the table", m.m_nFirstLine, m.m_nLastLine);
+        if (m_f.m_pView && m_f.m_nViewStart + m_f.m_dwViewLength > m_f.m_nFileSize)
+            Fail("a view past the end of the file", m_f.m_nViewStart, m_f.m_dwViewLength);
+        if (Empty()) {
+            for (UINT i = 0; i < MAX_LINES; ++i)
+                if (m.m_lines[i].pStart) Fail("a row in an empty table", i);
+            return;
+        }
+        if (!m_f.m_pView) Fail("rows without a view");
+        if (m.m_nFirstLine > m.m_nTopLine || m.m_nTopLine > m.m_nLastLine)
+            Fail("the top row outside the rows", m.m_nTopLine, m.m_nFirstLine);
+        if (m_kind == kBinary && m_nBytesPerLine <= 0) Fail("rows with no line length");
+        for (UINT i = 0; i < MAX_LINES; ++i) {
+            const bool bInside = i >= m.m_nFirstLine && i <= m.m_nLastLine;
+            if (bInside != (m.m_lines[i].pStart != nullptr)) Fail("rows with a gap, or outside first..last", i);
+            if (bInside) Row(i);
+        }
+        for (UINT i = m.m_nFirstLine; i < m.m_nLastLine; ++i) {
+            const LINEINFO& r = m.m_lines[i];
+            if (!r.pNext) Fail("a row reaching the view end with a row below it", i);
+            if (r.pNext != m.m_lines[i + 1].pStart) Fail("a row whose next line is not the row below", i);
+        }
+    }
+
+    // The top row shows the byte at offset o: it holds o, or o is the line end just before it.
+    void Shows(LONGLONG o) const {
+        if (Empty()) return;
+        const LINEINFO& top = m_m.m_lines[m_m.m_nTopLine];
+        const LONGLONG nData = OffsetOf(m_m.DataStart());
+        if (o < nData) o = nData;
+        const LONGLONG x = OffsetOf(top.pStart);
+        const LONGLONG e = OffsetOf(RowEnd(m_m.m_nTopLine));
+        if (o < x - 2 * m_nUnit || o >= e) Fail("a jump that does not show its place", o, x);
+    }
+
+    // The last row ends where the row that shows the byte at offset o would begin: at most a
+    // line end after o, and no further before it than a row is long.
+    void EndsBefore(LONGLONG o) const {
+        if (Empty()) return;
+        const LONGLONG nData = OffsetOf(m_m.DataStart());
+        if (o < nData) o = nData;
+        const LONGLONG e = OffsetOf(RowEnd(m_m.m_nLastLine));
+        const LONGLONG nRow = m_kind == kBinary ? m_nBytesPerLine : LONGLONG{CAsciiMode::kMaxLineBytes};
+        if (e > o + 2 * m_nUnit || e + nRow + 2 * m_nUnit <= o) Fail("a jump whose rows do not end at its place", o, e);
+    }
+
+    void EndsTheFile() const {
+        if (Empty()) return;
+        if (RowEnd(m_m.m_nLastLine) != m_f.m_pView + m_f.m_dwViewLength || !m_m.ViewEndsFile())
+            Fail("the bottom shows no end of the file");
+        if (m_m.m_nLastLine > static_cast<ULONGLONG>(m_m.m_nTopLine) + m_m.m_nVisibleLines - 1)
+            Fail("the last line below the screen", m_m.m_nLastLine, m_m.m_nTopLine);
+    }
+
+    void BeginsTheFile() const {
+        if (Empty()) return;
+        const LINEINFO& top = m_m.m_lines[m_m.m_nTopLine];
+        if (top.pStart != m_m.DataStart() || !m_m.ViewBeginsFile() || !(top.wFlags & LF_FIRSTLINE))
+            Fail("the top shows no start of the file");
+    }
+
+private:
+    bool IsTerm(const BYTE* p) const {
+        const unsigned u = m_nUnit == 1 ? p[0] : static_cast<unsigned>(p[0] | (p[1] << 8));
+        return u == 0x0D || u == 0x0A;
+    }
+
+    void Row(UINT i) const {
+        const LINEINFO& r = m_m.m_lines[i];
+        const BYTE* pView = m_f.m_pView;
+        const BYTE* pViewEnd = pView + m_f.m_dwViewLength;
+        const BYTE* pNext = RowEnd(i);
+        if (Addr(r.pStart) < Addr(m_m.DataStart()) || Addr(r.pStart) > Addr(pViewEnd))
+            Fail("a row starting outside the view", i);
+        if (r.nLength > static_cast<UINT>(pViewEnd - r.pStart)) Fail("a row ending outside the view", i, r.nLength);
+        if (Addr(pNext) < Addr(r.pStart + r.nLength) || Addr(pNext) > Addr(pViewEnd))
+            Fail("a next line outside the row's end and the view end", i);
+        if ((r.wFlags & LF_FIRSTLINE) && (r.pStart != m_m.DataStart() || !m_m.ViewBeginsFile()))
+            Fail("a first line that is not the file's first", i);
+        if ((r.wFlags & LF_LASTLINE) && (r.pNext || !m_m.ViewEndsFile())) Fail("a last line that is not the file's last", i);
+        // Text runs up to the view end only where the view ends the file or the piece limit cut it.
+        if (pNext == pViewEnd && !m_m.ViewEndsFile() && r.pStart + r.nLength == pViewEnd && r.nLength != 0 &&
+            m_kind != kBinary && r.nLength < CAsciiMode::kMaxLineBytes)
+            Fail("a line cut at the end of a view that does not end the file", i);
+
+        const LONGLONG nOffset = OffsetOf(r.pStart);
+        const LONGLONG nData = OffsetOf(m_m.DataStart());
+        if (m_kind == kBinary) {
+            // Rows keep to the grid, except where a slide's data start cut one: no row is longer.
+            if (r.nLength == 0 || r.nLength > static_cast<UINT>(m_nBytesPerLine))
+                Fail("a binary row of a bad length", i, r.nLength);
+            if (pNext != r.pStart + r.nLength) Fail("bytes between binary rows", i);
+            return;
+        }
+        if (r.nLength > CAsciiMode::kMaxLineBytes) Fail("a text row over the piece limit", i, r.nLength);
+        if (m_kind == kUnicode && ((r.nLength & 1) || ((nOffset - nData) & 1)))
+            Fail("a UTF-16 row off its units", i, nOffset);
+        for (UINT k = 0; k + m_nUnit <= r.nLength; k += m_nUnit)
+            if (IsTerm(r.pStart + k)) Fail("a line end inside a row's text", i, k);
+        // Between the text and the next line: nothing (a piece cut at the limit), CR, LF or CR LF.
+        const BYTE* g = r.pStart + r.nLength;
+        // At the end of a file of odd size the half unit left over belongs to no line.
+        LONGLONG nGap = pNext - g;
+        if (pNext == pViewEnd && nGap % m_nUnit != 0) --nGap;
+        const LONGLONG u = m_nUnit;
+        auto unit = [&](const BYTE* p) { return u == 1 ? unsigned{p[0]} : static_cast<unsigned>(p[0] | (p[1] << 8)); };
+        bool bGapOk;
+        if (nGap == 0) bGapOk = r.nLength > 0 || pNext == pViewEnd;
+        else if (nGap == u) bGapOk = unit(g) == 0x0D || unit(g) == 0x0A;
+        else if (nGap == 2 * u) bGapOk = unit(g) == 0x0D && unit(g + u) == 0x0A;
+        else bGapOk = false;
+        if (!bGapOk) Fail("a row's text and its next line apart by more than a line end", i, nGap);
+    }
+
+    const CViewMode& m_m;
+    const CFileWindow& m_f;
+    Kind m_kind;
+    int m_nBytesPerLine;
+    LONGLONG m_nUnit;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 5) return 0;
+    const Kind kind = static_cast<Kind>(data[0] % 3);
+    const uint32_t dwGranularity = 2u << (data[1] % 10);
+    const UINT nVisible = 1u + data[2];
+    const int nBytesPerLine = static_cast<int8_t>(data[3]);
+    size_t nSteps = data[4];
+    size_t pos = 5;
+    if (nSteps > (size - pos) / 3) nSteps = (size - pos) / 3;
+    const uint8_t* steps = data + pos;
+    pos += 3 * nSteps;
+    // The file in a block of exactly its size: a read past it is the sanitizer's to report.
+    const size_t nFile = size - pos;
+    std::unique_ptr<uint8_t[]> file(new uint8_t[nFile ? nFile : 1]);
+    if (nFile) std::memcpy(file.get(), data + pos, nFile);
+    MemoryFile::Install("file.bin", file.get(), nFile, dwGranularity);
+
+    {
+        CFileWindow window;
+        if (!window.Open("file.bin")) {
+            if (nFile != 0) Fail("a file that does not open", static_cast<long long>(nFile));
+            return 0;
+        }
+        std::unique_ptr<CViewMode> mode;
+        switch (kind) {
+        case kAscii: mode.reset(new CAsciiMode(nullptr, &window)); break;
+        case kUnicode:
+            // As the control does: the mark is skipped where the file has it.
+            window.m_wBomSize = nFile >= 2 && file[0] == 0xFF && file[1] == 0xFE ? 2 : 0;
+            mode.reset(new CUnicodeMode(nullptr, &window));
+            break;
+        case kBinary: {
+            auto* p = new CBinaryMode(nullptr, &window);
+            p->m_nBytesPerLine = static_cast<short>(nBytesPerLine);
+            mode.reset(p);
+            break;
+        }
+        }
+        CViewMode& m = *mode;
+        m.m_nLineHeight = 16;
+        m.m_nVisibleLines = nVisible;
+        m.m_nScrollRange = ScrollMapping::RangeForSize(window.m_nFileSize);
+        const Checker check(m, window, kind, nBytesPerLine);
+
+        // FUZZ_TRACE=1 prints the table's indices after each step (reproducing a report).
+        static const bool bTrace = std::getenv("FUZZ_TRACE") != nullptr;
+        g_nStep = -1;
+        m.LoadLines(nullptr, 0, 0);
+        check.Table();
+        for (size_t k = 0; k < nSteps; ++k) {
+            g_nStep = static_cast<int>(k);
+            const uint8_t op = steps[3 * k] % 9;
+            const uint16_t arg = static_cast<uint16_t>(steps[3 * k + 1] << 8 | steps[3 * k + 2]);
+            switch (op) {
+            case 0: m.LineDown(); break;
+            case 1: m.LineUp(); break;
+            case 2: m.PageDown(); break;
+            case 3: m.PageUp(); break;
+            case 4: {
+                const UINT nThumb = arg % (m.m_nScrollRange + 1);
+                const LONGLONG nPos = ScrollMapping::PositionForThumb(nThumb, window.m_nFileSize, m.m_nScrollRange);
+                const BOOL bJumped = m.ScrollToThumb(nThumb);
+                check.Table();
+                // The lower half shows the place on the top row, the upper half on the row after
+                // the last; the end of the range shows the end of the file.
+                if (bJumped && nPos >= 1 && nThumb < m.m_nScrollRange / 2) check.Shows(nPos - 1);
+                if (bJumped && nPos >= 1 && nThumb >= m.m_nScrollRange / 2) {
+                    if (nPos == window.m_nFileSize) check.EndsTheFile();
+                    else check.EndsBefore(nPos - 1);
+                }
+                break;
+            }
+            case 5: {
+                // 0 to one past the file's last position.
+                const LONGLONG nPos = static_cast<LONGLONG>(arg) * (window.m_nFileSize + 2) / 65536;
+                const BOOL bJumped = m.ScrollToPosition(nPos);
+                check.Table();
+                if (bJumped && nPos >= 1 && nPos <= window.m_nFileSize) check.Shows(nPos - 1);
+                break;
+            }
+            case 6:
+                if (m.ScrollToTop()) {
+                    check.Table();
+                    check.BeginsTheFile();
+                }
+                break;
+            case 7:
+                if (m.ScrollToBottom()) {
+                    check.Table();
+                    check.EndsTheFile();
+                }
+                break;
+            case 8: m.m_nVisibleLines = 1u + (arg & 0xFF); break;  // the control was resized
+            }
+            if (bTrace)
+                std::fprintf(stderr, "step %zu op %u arg %u: first %u top %u last %u, view %lld+%u of %lld\n", k,
+                             op, arg, m.m_nFirstLine, m.m_nTopLine, m.m_nLastLine,
+                             static_cast<long long>(window.m_nViewStart), window.m_dwViewLength,
+                             static_cast<long long>(window.m_nFileSize));
+            check.Table();
+        }
+    }
+    if (MemoryFile::LiveViews() != 0 || MemoryFile::LiveHandles() != 0)
+        Fail("views or handles left open", MemoryFile::LiveViews(), MemoryFile::LiveHandles());
+    return 0;
+}

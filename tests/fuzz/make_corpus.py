@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Writes the fuzz targets' seed corpora under tests/fuzz/corpus/<target>/ (run from anywhere;
+the files are committed, so this only needs running again after a change to it). Inputs that
+once showed a fault are kept beside the seeds as regress-<what>."""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def write(target, files):
+    """Replaces the seeds of one target; regression inputs (regress-*) stay."""
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    for old in os.listdir(folder):
+        if not old.startswith("regress-"):
+            os.remove(os.path.join(folder, old))
+    for name, data in files.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+
+
+# ---- ips: options byte, image size / 64, then the patch ----
+
+def rec(offset, data):
+    return struct.pack(">I", offset)[1:] + struct.pack(">H", len(data)) + data
+
+
+def rle(offset, count, value):
+    return struct.pack(">I", offset)[1:] + b"\0\0" + struct.pack(">HB", count, value)
+
+
+def ips(*records, tail=b""):
+    return b"PATCH" + b"".join(records) + b"EOF" + tail
+
+
+def ips_files():
+    patches = {
+        "empty": ips(),
+        "one-record": ips(rec(0x10, b"hello")),
+        "overwrite": ips(rec(0x10, b"abcdef"), rec(0x12, b"XY")),
+        "rle": ips(rle(0x20, 8, 0xAA)),
+        "rle-zero-count": ips(rle(0x3000, 0, 0x55)),
+        "growth": ips(rec(0x4000, b"past the end"), rle(0x5000, 300, 1)),
+        "end-of-image": ips(rec(0x3F, b"Z"), rec(0x40, b"W")),
+        "long-record": ips(rec(0x100, bytes(range(256)) * 5)),           # 1280 bytes
+        "record-1025": ips(rec(0, b"\x01" * 1025), rec(0x800, b"\x02" * 2000)),
+        "near-top": ips(rec(0xFFFFF0, b"top"), rle(0xFFFFFF, 0xFFFF, 9)),
+        "eof-offset-record": ips(rec(0x454F45, b"just below the marker")),
+        "after-eof": ips(rec(1, b"x"), tail=b"junk after the marker" * 4),
+        "no-eof": b"PATCH" + rec(0, b"complete but unended"),
+        "header-only": b"PATCH",
+        "short-header": b"PAT",
+    }
+    full = b"PATCH" + rec(0x10, b"data") + rle(0x30, 4, 7) + b"EOF"
+    # Cut inside each field: header, offset, size, data, rle count, rle value, marker.
+    for cut in (3, 7, 9, 11, 16, 19, 20, 22, len(full) - 1):
+        patches["cut-%02d" % cut] = full[:cut]
+    files = {}
+    for i, (name, patch) in enumerate(sorted(patches.items())):
+        options = i % 3 | (i % 3) << 2   # log: none, stdout, checking; reads: copied, in place, mixed
+        size = (0, 1, 4)[i % 3]      # image bytes / 64 before the patch
+        files[name] = bytes([options, size]) + patch
+    return files
+
+
+# ---- line_table: mode, granularity exponent, rows - 1, binary line length, steps, file ----
+
+LINE_DOWN, LINE_UP, PAGE_DOWN, PAGE_UP, THUMB, POSITION, TOP, BOTTOM, RESIZE = range(9)
+
+
+def steps(*ops):
+    return bytes([len(ops)]) + b"".join(struct.pack(">BH", op, arg) for op, arg in ops)
+
+
+def line_table_files():
+    text = b"".join(b"line %d%s" % (i, (b"\n", b"\r\n", b"\r")[i % 3]) for i in range(60))
+    long_line = b"x" * 2100 + b"\r\n" + b"y" * 300 + b"\n"
+    wide = b"\xff\xfe" + "first\r\nsecond\nthird\r".encode("utf-16-le") * 20 + b"\x00"
+    walk = steps((PAGE_DOWN, 0), (LINE_DOWN, 0), (THUMB, 500), (LINE_UP, 0), (PAGE_UP, 0),
+                 (BOTTOM, 0), (POSITION, 30000), (TOP, 0), (THUMB, 999), (RESIZE, 3), (PAGE_DOWN, 0))
+    return {
+        "ascii-mixed-ends": bytes([0, 5, 9, 80]) + walk + text,
+        "ascii-long-line": bytes([0, 9, 4, 80]) + walk + long_line,
+        "ascii-tiny-view": bytes([0, 0, 2, 80]) + walk + text[:200],
+        "unicode-mark": bytes([1, 4, 7, 80]) + walk + wide,
+        "unicode-no-mark-odd": bytes([1, 3, 5, 80]) + walk + wide[2:],
+        "binary-80": bytes([2, 6, 9, 80]) + walk + bytes(range(256)) * 4,
+        "binary-7": bytes([2, 2, 3, 7]) + walk + bytes(range(100)),
+        "binary-no-lines": bytes([2, 2, 3, 0]) + walk + bytes(50),
+        "tall-screen": bytes([0, 5, 250, 80]) + walk + text,
+    }
+
+
+# ---- scroll_mapping: size, position, box, range (0: the file's), step ----
+
+def scroll_mapping_files():
+    def case(size, pos, thumb, rng, step):
+        return struct.pack("<QqIIH", size - 1, pos + 1, thumb, rng, step - 1)
+    return {
+        "small": case(100, 50, 500, 0, 1),
+        "range-boundary": case(0xA00000, 0x500000, 9999, 0, 7),
+        "large": case(0xA00001, 0xA00000, 10000, 0, 1000),
+        "beyond-double": case(1 << 61, 1 << 60, 5000, 0, 65535),
+        "thumb-past-range": case(5000, 0, 1001, 0, 1),
+        "own-range": case(123457, 1, 7, 13, 3),
+    }
+
+
+# ---- output_name and dir_paths: a path, a 0 byte, a name ----
+
+def name_files():
+    return {
+        "plain": b"C:\\out\0Demo Quest (F)",
+        "forbidden": b"out\0a\\b/c:d*e?f\"g<h>i|j\tk\x01",
+        "high-bytes": b"\xe9t\xe9\0\x82\xa0\x81\x5c\xff",
+        "no-name": b"folder",
+        "empty": b"\0",
+    }
+
+
+def dir_path_files():
+    return {
+        "trailing": b"C:\\Patches\\ \t\\\r\n\0name.ips",
+        "drive-root": b"C:\\\0x",
+        "slashes": b"a/b// \0sub",
+        "mixed": b"a\\b/\0c",
+        "unc": b"\\\\server\\share\\\0dir",
+        "blank-only": b"   \0",
+    }
+
+
+if __name__ == "__main__":
+    write("ips", ips_files())
+    write("line_table", line_table_files())
+    write("scroll_mapping", scroll_mapping_files())
+    write("output_name", name_files())
+    write("dir_paths", dir_path_files())
