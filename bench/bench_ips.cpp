@@ -48,14 +48,14 @@ void CountingFree(void* p) {
     free(p);
 }
 
-// The host's part of the job: a fresh block of the image's size through setSize, filled.
+// The host's part of the job: a fresh block of the image's size through setSize, filled, and
+// given back at the end as the engine gives back the image.
 double HandOver(const Bytes& image) {
     double t0 = Now();
     void* p = RomImage::Resize(nullptr, static_cast<uint32_t>(image.size()));
     memcpy(p, image.data(), image.size());
-    double t = Now() - t0;
     ImageHeap::Free(p);
-    return t;
+    return Now() - t0;
 }
 
 // Parsing and applying alone: no host hand-over, no output file; with the log written to the
@@ -76,14 +76,14 @@ double ParseOnly(const std::string& patch, const Bytes& image, bool withLog) {
     return t;
 }
 
-// A fresh block of n bytes touched once: what holding an image of that size costs at least.
+// A fresh block of n bytes touched once and given back: what holding an image of that size
+// costs at least.
 double TouchFresh(size_t n) {
     double t0 = Now();
     void* p = RomImage::Resize(nullptr, static_cast<uint32_t>(n));
     memset(p, 0, n);
-    double t = Now() - t0;
     ImageHeap::Free(p);
-    return t;
+    return Now() - t0;
 }
 
 size_t PeakPrivate() {
@@ -249,8 +249,9 @@ int main() {
         DeleteFileA(patch.c_str());
     }
     printf("limit: reading the patch plus writing a fresh output of the same size (and, when the output\n"
-           "outgrows the host's image, touching a fresh block of the output's size once); +hand-over adds\n"
-           "the host filling a fresh block of the image's size through setSize (not the engine's to avoid).\n"
+           "outgrows the host's image, touching a fresh block of the output's size once and giving it back);\n"
+           "+hand-over adds the host filling a fresh block of the image's size through setSize, and its\n"
+           "release (not the engine's to avoid).\n"
            "log: parsing with the log on the null device in text mode minus parsing without it, and its\n"
            "share of the engine's time.\n");
     printf("heap peak: the most the image heap (image, record buffer) held at once during ApplyPatch;\n"
