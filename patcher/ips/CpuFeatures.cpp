@@ -1,12 +1,16 @@
 #include "patcher/ips/CpuFeatures.h"
 
-bool CpuFeatures::HasSse2() noexcept {
+namespace {
+bool DetectSse2() noexcept {
 #if defined(__x86_64__)
     return true;
 #elif defined(__i386__)
-    static const bool s_bSse2 = __builtin_cpu_supports("sse2");
-    return s_bSse2;
+    __builtin_cpu_init();  // this runs among the static constructors, maybe before the runtime's own
+    return __builtin_cpu_supports("sse2");
 #else
     return false;
 #endif
 }
+}  // namespace
+
+const bool CpuFeatures::s_bSse2 = DetectSse2();

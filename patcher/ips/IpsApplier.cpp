@@ -49,70 +49,82 @@ const uint8_t* Next(IpsSource& src, RecordBuffer& rec, uint32_t n, bool* pbNoMem
     return src.Read(rec.Get(), n) == n ? rec.Get() : nullptr;
 }
 
-// Small records land at random places in a large image, each a cache and TLB miss. The places
-// of the next records the source already holds are fetched into the cache while the current
-// ones are applied. It only reads the source's bytes; what it misreads costs a wasted fetch.
-class LookAhead {
-public:
-    static constexpr unsigned kDepth = 16;
-    static constexpr uint32_t kSpan = 256;
-
-    // At the start of a record.
-    void Before(IpsSource& src, const RomImage& image) {
-        if (!m_bEnabled) return;
-        size_t n = 0;
-        const uint8_t* p = src.PeekBuffered(&n);
-        if (!p || m_nGap > n) {
-            m_nGap = 0;
-            m_nAhead = 0;
-            return;
-        }
-        m_nGap = Walk(p, n, m_nGap, &m_nAhead, image.Data(), image.Size());
-    }
-    // After a record of nBytes in the patch.
-    void Consumed(size_t nBytes) {
-        if (m_nGap >= nBytes) {
-            m_nGap -= nBytes;
-            if (m_nAhead) --m_nAhead;
-        } else {
-            m_nGap = 0;
-            m_nAhead = 0;
-        }
-    }
-
-private:
+// Small records land at random places in a large image, each a cache and TLB miss: the
+// places of the records ahead are fetched into the cache while the current ones are applied.
 #if defined(__i386__) || defined(__x86_64__)
-    __attribute__((target("sse"), noinline)) static size_t Walk(const uint8_t* p, size_t n, size_t gap,
-                                                                unsigned* pnAhead, const uint8_t* image,
-                                                                uint32_t nImage) {
-        while (*pnAhead < kDepth && n - gap >= 5) {
-            const uint8_t* q = p + gap;
-            if (q[0] == 'E' && q[1] == 'O' && q[2] == 'F') break;
-            const uint32_t offset = (uint32_t{q[0]} << 16) | (uint32_t{q[1]} << 8) | q[2];
-            const uint32_t size = (uint32_t{q[3]} << 8) | q[4];
-            const size_t len = size ? 5 + size : 8;
-            if (offset < nImage) {
-                // Every cache line a short record or run touches; long ones stream by themselves.
-                const uint32_t count = size ? size : (gap + 7 <= n ? (uint32_t{q[5]} << 8) | q[6] : 1);
-                const uint32_t last = offset + (count == 0 ? 1 : count < kSpan ? count : kSpan) - 1;
-                const uint32_t end = last < nImage ? last : nImage - 1;
-                for (uint32_t at = offset; at <= end; at += 64) __builtin_prefetch(image + at, 1);
-                __builtin_prefetch(image + end, 1);
-            }
-            gap += len;
-            ++*pnAhead;
-            if (gap > n) break;
-        }
-        return gap;
-    }
-    bool m_bEnabled = CpuFeatures::HasSse2();
-#else
-    static size_t Walk(const uint8_t*, size_t, size_t gap, unsigned*, const uint8_t*, uint32_t) { return gap; }
-    bool m_bEnabled = false;
+__attribute__((target("sse"), noinline)) void FetchAhead(const uint8_t* image, uint32_t nFirst, uint32_t nLast) {
+    for (uint32_t at = nFirst; at < nLast; at += 64) __builtin_prefetch(image + at, 1);
+    __builtin_prefetch(image + nLast, 1);
+}
 #endif
-    size_t m_nGap = 0;  // from the current place to the first record not yet fetched
-    unsigned m_nAhead = 0;
-};
+
+enum class HeldEnd { NeedMore, EndMarker, OutOfMemory };
+
+// Applies the records that lie whole in [*pp, end), straight from those bytes, and leaves *pp
+// after the last one applied.
+HeldEnd ApplyHeld(const uint8_t** pp, const uint8_t* end, RomImage& image, IpsLog* pLog, bool bFetchAhead) {
+    constexpr unsigned kDepth = 16;   // records fetched ahead
+    constexpr uint32_t kSpan = 256;   // bytes of a record fetched; longer ones stream by themselves
+    const uint8_t* p = *pp;
+    const uint8_t* ahead = p;  // the first record not yet fetched
+    unsigned nAhead = 0;
+    HeldEnd result = HeldEnd::NeedMore;
+    for (;;) {
+#if defined(__i386__) || defined(__x86_64__)
+        for (; bFetchAhead && nAhead < kDepth && end - ahead >= 8; ++nAhead) {
+            if (ahead[0] == 'E' && ahead[1] == 'O' && ahead[2] == 'F') break;
+            const uint32_t offset = (uint32_t{ahead[0]} << 16) | (uint32_t{ahead[1]} << 8) | ahead[2];
+            const uint32_t size = (uint32_t{ahead[3]} << 8) | ahead[4];
+            const uint32_t count = size ? size : (uint32_t{ahead[5]} << 8) | ahead[6];
+            if (offset < image.Size() && count) {
+                const uint32_t last = offset + (count < kSpan ? count : kSpan) - 1;
+                FetchAhead(image.Data(), offset, last < image.Size() ? last : image.Size() - 1);
+            }
+            if (static_cast<size_t>(end - ahead) < (size ? 5u + size : 8u)) break;
+            ahead += size ? 5 + size : 8;
+        }
+#else
+        (void)bFetchAhead;
+#endif
+        if (end - p < 3) break;
+        if (p[0] == 'E' && p[1] == 'O' && p[2] == 'F') {
+            p += 3;
+            result = HeldEnd::EndMarker;
+            break;
+        }
+        if (end - p < 5) break;
+        const uint32_t offset = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+        const uint32_t size = (uint32_t{p[3]} << 8) | p[4];
+        if (size == 0) {
+            if (end - p < 8) break;
+            const uint32_t count = (uint32_t{p[5]} << 8) | p[6];
+            if (!image.GrowToWrite(offset, offset + count)) {
+                result = HeldEnd::OutOfMemory;
+                break;
+            }
+            ByteCopy::Fill(image.Data() + offset, p[7], count);
+            p += 8;
+        } else {
+            if (static_cast<size_t>(end - p) < 5u + size) break;
+            if (!image.GrowToWrite(offset, offset + size)) {
+                result = HeldEnd::OutOfMemory;
+                break;
+            }
+            // The copy first: its store into the image waits on memory, the log's work then
+            // overlaps that wait.
+            ByteCopy::Copy(image.Data() + offset, p + 5, size);
+            if (pLog) pLog->OnRecord(offset, p + 5, size);
+            p += 5 + size;
+        }
+        if (nAhead) --nAhead;
+        if (ahead < p) {
+            ahead = p;
+            nAhead = 0;
+        }
+    }
+    *pp = p;
+    return result;
+}
 
 }  // namespace
 
@@ -124,9 +136,20 @@ IpsResult IpsApplier::Apply(IpsSource& source, RomImage& image, IpsLog* pLog) {
 
     if (!Next(source, rec, kHeaderSize, &bNoMemory)) return fail();
 
-    LookAhead ahead;
+    const bool bFetchAhead = CpuFeatures::HasSse2();
     for (;;) {
-        ahead.Before(source, image);
+        // The records the source holds whole, straight from its bytes; then one record the
+        // slow way (it lies across the end of what is held, or the source holds nothing),
+        // which has the source read on.
+        size_t nHeld = 0;
+        if (const uint8_t* pHeld = source.PeekBuffered(&nHeld)) {
+            const uint8_t* p = pHeld;
+            const HeldEnd end = ApplyHeld(&p, pHeld + nHeld, image, pLog, bFetchAhead);
+            source.Skip(static_cast<size_t>(p - pHeld));
+            if (end == HeldEnd::EndMarker) return IpsResult::Applied;
+            if (end == HeldEnd::OutOfMemory) return IpsResult::OutOfMemory;
+        }
+
         const uint8_t* b = Next(source, rec, 3, &bNoMemory);
         if (!b) return fail();
         if (b[0] == 'E' && b[1] == 'O' && b[2] == 'F') return IpsResult::Applied;
@@ -141,15 +164,13 @@ IpsResult IpsApplier::Apply(IpsSource& source, RomImage& image, IpsLog* pLog) {
             // offset < 2^24 and count < 2^16: the sum cannot overflow.
             if (!image.GrowToWrite(offset, offset + count)) return IpsResult::OutOfMemory;
             ByteCopy::Fill(image.Data() + offset, b[2], count);
-            ahead.Consumed(8);
             continue;
         }
 
         const uint8_t* data = Next(source, rec, size, &bNoMemory);
         if (!data) return fail();
         if (!image.GrowToWrite(offset, offset + size)) return IpsResult::OutOfMemory;
-        if (pLog) pLog->OnRecord(offset, data, size);
         ByteCopy::Copy(image.Data() + offset, data, size);
-        ahead.Consumed(5 + size);
+        if (pLog) pLog->OnRecord(offset, data, size);
     }
 }

@@ -16,10 +16,12 @@ public:
         (void)nBytes;
         return nullptr;
     }
-    // What the source already holds past the current place, not consumed (*pnBytes of it):
-    // for looking ahead. NULL when it holds nothing.
+    // What the source already holds past the current place, not consumed (*pnBytes of it),
+    // valid until the next call; NULL when it holds nothing. Skip then consumes a part of it.
     virtual const uint8_t* PeekBuffered(size_t* pnBytes) {
         *pnBytes = 0;
         return nullptr;
     }
+    // Consumes nBytes of what PeekBuffered showed (never more).
+    virtual void Skip(size_t nBytes) { (void)nBytes; }
 };

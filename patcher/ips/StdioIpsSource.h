@@ -25,6 +25,7 @@ public:
         *pnBytes = m_nEnd - m_nPos;
         return m_pBlock ? m_pBlock + m_nPos : nullptr;
     }
+    void Skip(size_t nBytes) override { m_nPos += nBytes < m_nEnd - m_nPos ? nBytes : m_nEnd - m_nPos; }
     void Close() noexcept;
 
 private:

@@ -63,7 +63,19 @@ bool IsTextMode(FILE* f) {
 constexpr size_t kSlack = 16;
 
 size_t CopyPlain(char* dst, const uint8_t* src, size_t n, uint8_t stop) {
-    for (size_t i = 0; i < n; ++i) {
+    // Four bytes at a time while none of them can be a zero or the stop byte (the test may
+    // flag a word that holds neither; the bytes then go one by one).
+    const uint32_t kOnes = 0x01010101u, kHighs = 0x80808080u;
+    const uint32_t stops = stop * kOnes;
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint32_t v;
+        std::memcpy(&v, src + i, 4);
+        const uint32_t x = v ^ stops;
+        if (((v - kOnes) & ~v & kHighs) | ((x - kOnes) & ~x & kHighs)) break;
+        std::memcpy(dst + i, &v, 4);
+    }
+    for (; i < n; ++i) {
         if (src[i] == 0 || src[i] == stop) return i;
         dst[i] = static_cast<char>(src[i]);
     }

@@ -2,7 +2,7 @@
 // it leaves and the records it logs are checked against a reference applier over a vector.
 //
 // Input: byte 0 = options (bits 0-1 the log: none, the stdout log, a checking log; bits 2-3
-// how the source serves reads in place; bits 4-7 how much it lets the engine look ahead), byte 1 = the image's size before the patch in units
+// how the source serves reads in place; bits 4-7 how much of the rest it shows at once), byte 1 = the image's size before the patch in units
 // of 64 bytes, then the patch.
 #include <cstdint>
 #include <cstdio>
@@ -44,6 +44,7 @@ public:
     size_t Read(void* dst, size_t n) override {
         m_held.reset();
         m_peek.reset();
+        m_nPeeked = 0;
         size_t k = n < m_n - m_pos ? n : m_n - m_pos;
         if (k) std::memcpy(dst, m_p + m_pos, k);
         m_pos += k;
@@ -52,14 +53,15 @@ public:
     const uint8_t* TakeBuffered(size_t n) override {
         m_held.reset();
         m_peek.reset();
+        m_nPeeked = 0;
         if (!(m_options & 4) || ((m_options & 8) && (m_nCalls++ & 1)) || n > m_n - m_pos) return nullptr;
         m_held.reset(new uint8_t[n ? n : 1]);
         if (n) std::memcpy(m_held.get(), m_p + m_pos, n);
         m_pos += n;
         return m_held.get();
     }
-    // In place, the engine also looks ahead: at a copy of what is left, cut at a length from the
-    // input (options bits 4-7), that dies at the next call like the pieces.
+    // In place, the source also shows what it holds: a copy of what is left, cut at a length
+    // from the input (options bits 4-7), that dies at the next call like the pieces.
     const uint8_t* PeekBuffered(size_t* pnBytes) override {
         m_peek.reset();
         *pnBytes = 0;
@@ -70,7 +72,15 @@ public:
         m_peek.reset(new uint8_t[n ? n : 1]);
         if (n) std::memcpy(m_peek.get(), m_p + m_pos, n);
         *pnBytes = n;
+        m_nPeeked = n;
         return m_peek.get();
+    }
+    void Skip(size_t n) override {
+        if (n > m_nPeeked) Fail("skipped past what was shown");
+        m_held.reset();
+        m_peek.reset();
+        m_nPeeked = 0;
+        m_pos += n;
     }
     size_t Consumed() const { return m_pos; }
 
@@ -82,6 +92,7 @@ private:
     unsigned m_nCalls = 0;
     std::unique_ptr<uint8_t[]> m_held;
     std::unique_ptr<uint8_t[]> m_peek;
+    size_t m_nPeeked = 0;
 };
 
 struct Record {

@@ -27,6 +27,7 @@ public:
         *pn = m_bInPlace ? m_b.size() - m_pos : 0;
         return m_bInPlace ? m_b.data() + m_pos : nullptr;
     }
+    void Skip(size_t n) override { m_pos += std::min(n, m_b.size() - m_pos); }
     size_t Read(void* p, size_t n) override {
         size_t k = std::min(n, m_b.size() - m_pos);
         if (k) memcpy(p, m_b.data() + m_pos, k);

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "patcher/ips/IpsApplier.h"
 #include "patcher/ips/StdioIpsSource.h"
 #include "tests/support/TestPaths.h"
 
@@ -54,4 +59,83 @@ TEST(StdioIpsSource, MissingFileIsNotOpen) {
     EXPECT_FALSE(src.IsOpen());
     char c;
     EXPECT_EQ(src.Read(&c, 1), 0u);
+}
+
+namespace {
+// Reads only: the engine's way for a source that holds nothing.
+class ReadOnlySource : public IpsSource {
+public:
+    explicit ReadOnlySource(const std::string& b) : m_b(b) {}
+    size_t Read(void* p, size_t n) override {
+        size_t k = std::min(n, m_b.size() - m_pos);
+        std::memcpy(p, m_b.data() + m_pos, k);
+        m_pos += k;
+        return k;
+    }
+
+private:
+    const std::string& m_b;
+    size_t m_pos = 0;
+};
+
+struct ListLog : IpsLog {
+    std::vector<std::pair<uint32_t, std::string>> lines;
+    void OnRecord(uint32_t off, const uint8_t* p, uint32_t n) override {
+        lines.emplace_back(off, std::string(reinterpret_cast<const char*>(p), n));
+    }
+};
+}  // namespace
+
+TEST(StdioIpsSource, EngineAppliesRecordsLyingAcrossBlockEndsAsFromPlainReads) {
+    // Records of every kind and size, many of them across the ends of the read-ahead block,
+    // applied from the file (in place and across refills) and from plain reads must agree.
+    uint32_t x = 99;
+    auto rnd = [&x] { return (x = x * 1664525u + 1013904223u) >> 8; };
+    std::string patch = "PATCH";
+    for (int i = 0; i < 4000; ++i) {
+        uint32_t offset = rnd() % 0x60000;
+        if (offset == 0x454F46) ++offset;
+        patch += {char(offset >> 16), char(offset >> 8), char(offset)};
+        const uint32_t kind = rnd() % 10;
+        if (kind == 0) {
+            const uint32_t count = rnd() % 3000;
+            patch += {char(0), char(0), char(count >> 8), char(count), char(rnd())};
+            continue;
+        }
+        const uint32_t size = kind == 1 ? 60000 + rnd() % 5536 : 1 + rnd() % (kind < 5 ? 16 : 700);
+        patch += {char(size >> 8), char(size)};
+        for (uint32_t k = 0; k < size; ++k) patch += char(rnd());
+    }
+    patch += "EOF";
+    ASSERT_GT(patch.size(), 5 * StdioIpsSource::kBlockSize);
+    testpaths::TempDir dir;
+    const std::string path = dir.File("p.ips");
+    ASSERT_TRUE(testpaths::WriteFileBytes(path, patch));
+
+    RomImage fromFile, fromReads;
+    ASSERT_TRUE(fromFile.AllocateInitial());
+    ASSERT_TRUE(fromReads.AllocateInitial());
+    ListLog fileLog, readLog;
+    StdioIpsSource src(path.c_str());
+    ASSERT_EQ(IpsApplier::Apply(src, fromFile, &fileLog), IpsResult::Applied);
+    ReadOnlySource reads(patch);
+    ASSERT_EQ(IpsApplier::Apply(reads, fromReads, &readLog), IpsResult::Applied);
+    ASSERT_EQ(fromFile.Size(), fromReads.Size());
+    EXPECT_EQ(std::memcmp(fromFile.Data(), fromReads.Data(), fromFile.Size()), 0);
+    EXPECT_TRUE(fileLog.lines == readLog.lines);
+    EXPECT_GT(fileLog.lines.size(), 3000u);
+
+    // Cut near the ends of blocks, both ways end in the parse error.
+    for (size_t cut : {StdioIpsSource::kBlockSize - 1, StdioIpsSource::kBlockSize, StdioIpsSource::kBlockSize + 3,
+                       2 * StdioIpsSource::kBlockSize + 7, patch.size() - 1}) {
+        const std::string shortPatch = patch.substr(0, cut);
+        ASSERT_TRUE(testpaths::WriteFileBytes(path, shortPatch));
+        RomImage a, b;
+        ASSERT_TRUE(a.AllocateInitial());
+        ASSERT_TRUE(b.AllocateInitial());
+        StdioIpsSource cutSrc(path.c_str());
+        EXPECT_EQ(IpsApplier::Apply(cutSrc, a, nullptr), IpsResult::ParseError) << "cut at " << cut;
+        ReadOnlySource cutReads(shortPatch);
+        EXPECT_EQ(IpsApplier::Apply(cutReads, b, nullptr), IpsResult::ParseError) << "cut at " << cut;
+    }
 }
