@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "framework/UniqueHandle.h"
+
 #include <atomic>
 #include <cstdio>
 
@@ -80,5 +82,17 @@ std::string ReadFileBytes(const std::string& path, bool* ok) {
 }
 
 bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::vector<std::string> FilesIn(const std::string& dir) {
+    std::vector<std::string> out;
+    WIN32_FIND_DATAA fd;
+    ScopedFindHandle find(FindFirstFileA((dir + "\\*").c_str(), &fd));
+    if (!find) return out;
+    do {
+        const std::string name = fd.cFileName;
+        if (name != "." && name != "..") out.push_back(name);
+    } while (FindNextFileA(find.Get(), &fd));
+    return out;
+}
 
 }  // namespace testpaths

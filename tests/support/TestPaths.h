@@ -2,6 +2,7 @@
 // Paths the tests need: the built plug-in, and fresh temporary folders.
 
 #include <string>
+#include <vector>
 
 namespace testpaths {
 
@@ -30,5 +31,7 @@ bool WriteFileBytes(const std::string& path, const std::string& data);
 // The whole file, or an empty string with ok = false.
 std::string ReadFileBytes(const std::string& path, bool* ok = nullptr);
 bool FileExists(const std::string& path);
+// The names in a folder ("." and ".." left out), in the order the system lists them.
+std::vector<std::string> FilesIn(const std::string& dir);
 
 }  // namespace testpaths

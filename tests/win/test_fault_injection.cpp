@@ -22,6 +22,7 @@
 #include "patcher/ips/IpsApplier.h"
 #include "plugin/PluginExports.h"
 #include "tests/support/MessageBoxWatcher.h"
+#include "tests/support/IpsText.h"
 #include "tests/support/PatchDialogDriver.h"
 #include "tests/support/PickerDriver.h"
 #include "tests/support/PluginHost.h"
@@ -41,55 +42,7 @@ const char kNoMemory[] = "M\xE9moire insuffisante pour appliquer le fichier IPS 
 const char kWriteError[] = "Impossible d'\xE9" "crire le fichier de sortie ";
 const char kBaseTitle[] = "Veuillez s\xE9lectioner le r\xE9pertoire de base.";
 
-// One IPS record: plain when data is not empty, else a run of count bytes of value.
-struct Rec {
-    uint32_t offset;
-    std::string data;
-    uint16_t count;
-    char value;
-};
-
-std::string Encode(const std::vector<Rec>& recs) {
-    std::string s = "PATCH";
-    for (const Rec& r : recs) {
-        s += char(r.offset >> 16);
-        s += char(r.offset >> 8);
-        s += char(r.offset);
-        s += char(r.data.size() >> 8);
-        s += char(r.data.size());
-        if (r.data.empty()) {
-            s += char(r.count >> 8);
-            s += char(r.count);
-            s += r.value;
-        } else {
-            s += r.data;
-        }
-    }
-    return s + "EOF";
-}
-
-// What the records make of the image; bytes that growth creates before a record are zero.
-std::string Applied(std::string image, const std::vector<Rec>& recs) {
-    for (const Rec& r : recs) {
-        const std::string bytes = r.data.empty() ? std::string(r.count, r.value) : r.data;
-        if (r.offset + bytes.size() > image.size()) image.resize(r.offset + bytes.size(), '\0');
-        image.replace(r.offset, bytes.size(), bytes);
-    }
-    return image;
-}
-
-Strings FilesIn(const std::string& dir) {
-    Strings out;
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE) return out;
-    do {
-        const std::string name = fd.cFileName;
-        if (name != "." && name != "..") out.push_back(name);
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
-    return out;
-}
+using Rec = IpsText::Rec;
 
 // ---- the engine's heap, failing at chosen calls ----
 
@@ -260,8 +213,8 @@ protected:
 TEST_F(FaultApplyTest, HeapExhaustionAtEveryEngineAllocationEndsAppliedOrInTheNoMemoryBox) {
     const std::vector<Rec> recs = ManyRecords();
     const std::string patch = m_ips.File("many42.ips");
-    ASSERT_TRUE(testpaths::WriteFileBytes(patch, Encode(recs)));
-    const std::string expected = Applied(m_host.rom, recs);
+    ASSERT_TRUE(testpaths::WriteFileBytes(patch, IpsText::Encode(recs)));
+    const std::string expected = IpsText::Applied(m_host.rom, recs);
 
     std::vector<HeapFault::Call> calls;
     {
@@ -292,7 +245,7 @@ TEST_F(FaultApplyTest, HeapExhaustionAtEveryEngineAllocationEndsAppliedOrInTheNo
             }
             // A host whose setSize fails keeps its image: the patch then applies to an empty one.
             const std::string image = m_host.bSetSizeFailed ? std::string() : m_host.rom;
-            ExpectAppliedOrNoMemory(out, patch, Applied(image, recs), &bApplied);
+            ExpectAppliedOrNoMemory(out, patch, IpsText::Applied(image, recs), &bApplied);
             if (k == 1) {
                 EXPECT_FALSE(bApplied) << "without the first block there is no image";
             }
@@ -309,7 +262,7 @@ TEST_F(FaultApplyTest, HeapExhaustionAtEveryEngineAllocationEndsAppliedOrInTheNo
 TEST_F(FaultApplyTest, HostThatLeavesNoImageOrCannotGetOneGivesAPatchedEmptyImage) {
     const std::vector<Rec> recs = {{2, "ab", 0, 0}, {6, "", 3, 'Z'}};
     const std::string patch = m_ips.File("small42.ips");
-    ASSERT_TRUE(testpaths::WriteFileBytes(patch, Encode(recs)));
+    ASSERT_TRUE(testpaths::WriteFileBytes(patch, IpsText::Encode(recs)));
     struct Case {
         const char* name;
         HostFill fill;
@@ -328,13 +281,13 @@ TEST_F(FaultApplyTest, HostThatLeavesNoImageOrCannotGetOneGivesAPatchedEmptyImag
         EXPECT_EQ(m_host.dwSizeAfter, 0u);
         EXPECT_NE(m_host.pBlockAfter, nullptr) << "the host is always left a block";
         EXPECT_EQ(std::string(out), OutputFile());
-        EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), Applied("", recs));
+        EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), IpsText::Applied("", recs));
         EXPECT_TRUE(m_boxes.empty());
         DeleteFileA(OutputFile().c_str());
     }
     // The same host with a patch that has no records writes an empty file.
     m_host.fill = HostFill::Nothing;
-    ASSERT_TRUE(testpaths::WriteFileBytes(patch, Encode({})));
+    ASSERT_TRUE(testpaths::WriteFileBytes(patch, IpsText::Encode({})));
     CString out = Apply(patch);
     EXPECT_EQ(std::string(out), OutputFile());
     bool bRead = false;
@@ -370,7 +323,7 @@ TEST_F(FaultApplyTest, HeapExhaustionThroughTheDialogShowsTheBoxAndLaunchesNothi
     PluginRegistry registry;
     TempDir base;
     const std::string patch = base.File("game42.ips");
-    ASSERT_TRUE(testpaths::WriteFileBytes(patch, Encode({{0, "zz", 0, 0}})));
+    ASSERT_TRUE(testpaths::WriteFileBytes(patch, IpsText::Encode({{0, "zz", 0, 0}})));
     ASSERT_TRUE(PluginRegistry::Set("IPSBasePath", base.Path()));
     ASSERT_TRUE(PluginRegistry::Set("OutputPath", m_out.Path()));
     PluginResources resources;
@@ -405,11 +358,11 @@ TEST_F(FaultApplyTest, HeapExhaustionThroughTheDialogShowsTheBoxAndLaunchesNothi
             EXPECT_EQ(boxes[0].text, kNoMemory + base.Path() + "\\game42.ips.");
             EXPECT_EQ(boxes[0].owner, hDialog);
             EXPECT_TRUE(m_host.launched.empty());
-            EXPECT_TRUE(FilesIn(m_out.Path()).empty());
+            EXPECT_TRUE(testpaths::FilesIn(m_out.Path()).empty());
         } else {
             EXPECT_TRUE(boxes.empty());
             EXPECT_EQ(m_host.launched, Strings{OutputFile()});
-            EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), Applied(m_host.rom, {{0, "zz", 0, 0}}));
+            EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), IpsText::Applied(m_host.rom, {{0, "zz", 0, 0}}));
         }
     }
 }
@@ -467,7 +420,7 @@ protected:
 }  // namespace
 
 TEST_F(FaultDialogTest, PatchDeletedBetweenListingAndOkIsOnlyLogged) {
-    Put("gone42.ips", Encode({{0, "zz", 0, 0}}));
+    Put("gone42.ips", IpsText::Encode({{0, "zz", 0, 0}}));
     bool bSelected = false, bDeleted = false;
     Outcome out = Open([&](HWND h) {
         bSelected = D::SelectPatch(h, "gone42.ips") && D::SetLaunch(h, true);
@@ -481,7 +434,7 @@ TEST_F(FaultDialogTest, PatchDeletedBetweenListingAndOkIsOnlyLogged) {
     EXPECT_NE(out.stdoutText.find("Fichier IPS <" + m_base.File("gone42.ips") + "> introuvable\n"), std::string::npos)
         << out.stdoutText;
     EXPECT_TRUE(out.boxes.empty());
-    EXPECT_TRUE(FilesIn(m_out.Path()).empty());
+    EXPECT_TRUE(testpaths::FilesIn(m_out.Path()).empty());
     EXPECT_TRUE(m_host.Launched().empty());
 }
 
@@ -489,7 +442,7 @@ TEST_F(FaultDialogTest, PatchDeletedBetweenListingAndOkIsOnlyLogged) {
 // passes. Either end is sound: the whole image written and launched, or the write-error box
 // with the earlier file as it was and nothing launched.
 TEST_F(FaultDialogTest, ReadOnlyOutputIsWrittenWholeOrReportedAndNeverLaunchedUnwritten) {
-    Put("good42.ips", Encode({{1, "Z", 0, 0}}));
+    Put("good42.ips", IpsText::Encode({{1, "Z", 0, 0}}));
     const std::string patched = "RZMDATA!";
     struct Case {
         const char* name;
@@ -534,9 +487,9 @@ TEST_F(FaultDialogTest, ReadOnlyOutputIsWrittenWholeOrReportedAndNeverLaunchedUn
 
 TEST_F(FaultDialogTest, ReadmeThatIsAFolderShowsNothingNewAndTheDialogGoesOn) {
     const std::string readme = "Lisez-moi\r\n";
-    Put("first42.ips", Encode({{0, "zz", 0, 0}}));
+    Put("first42.ips", IpsText::Encode({{0, "zz", 0, 0}}));
     Put("first42.txt", readme);
-    Put("folder42.ips", Encode({{1, "Y", 0, 0}}));
+    Put("folder42.ips", IpsText::Encode({{1, "Y", 0, 0}}));
     ASSERT_TRUE(CreateDirectoryA(m_base.File("folder42.txt").c_str(), nullptr));
     ASSERT_TRUE(testpaths::WriteFileBytes(m_base.File("folder42.txt\\inside.txt"), "inside"));
 
@@ -563,7 +516,7 @@ TEST_F(FaultDialogTest, ReadmeThatIsAFolderShowsNothingNewAndTheDialogGoesOn) {
 }
 
 TEST_F(FaultDialogTest, RegistryValuesOfAnotherTypeOrLengthNeverGiveAnUnendedPath) {
-    Put("game42.ips", Encode({}));
+    Put("game42.ips", IpsText::Encode({}));
     auto dword = [](DWORD v) { return std::string(reinterpret_cast<const char*>(&v), sizeof v); };
     // What the dialog shows for the folder, or that the picker was asked (the value read as missing).
     const char kAsked[] = "<picker asked>";

@@ -11,6 +11,7 @@
 
 #include "framework/UniqueHandle.h"
 #include "tests/support/MessageBoxWatcher.h"
+#include "tests/support/IpsText.h"
 #include "tests/support/PatchDialogDriver.h"
 #include "tests/support/PickerDriver.h"
 #include "tests/support/PluginHost.h"
@@ -28,55 +29,7 @@ const char kOutputTitle[] = "Veuillez s\xE9lectioner le r\xE9pertoire de sortie 
 const char kRomName[] = "Demo Quest";
 const char kOutputName[] = "patched_Demo Quest.gba";
 
-// One IPS record: plain when data is not empty, else a run of count bytes of value.
-struct Rec {
-    uint32_t offset;
-    std::string data;
-    uint16_t count;
-    char value;
-};
-
-std::string Encode(const std::vector<Rec>& recs, bool bEndMarker = true) {
-    std::string s = "PATCH";
-    for (const Rec& r : recs) {
-        s += char(r.offset >> 16);
-        s += char(r.offset >> 8);
-        s += char(r.offset);
-        s += char(r.data.size() >> 8);
-        s += char(r.data.size());
-        if (r.data.empty()) {
-            s += char(r.count >> 8);
-            s += char(r.count);
-            s += r.value;
-        } else {
-            s += r.data;
-        }
-    }
-    return bEndMarker ? s + "EOF" : s;
-}
-
-// What the records make of the image; records here never start beyond its end.
-std::string Applied(std::string image, const std::vector<Rec>& recs) {
-    for (const Rec& r : recs) {
-        const std::string bytes = r.data.empty() ? std::string(r.count, r.value) : r.data;
-        if (r.offset + bytes.size() > image.size()) image.resize(r.offset + bytes.size());
-        image.replace(r.offset, bytes.size(), bytes);
-    }
-    return image;
-}
-
-Strings FilesIn(const std::string& dir) {
-    Strings out;
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE) return out;
-    do {
-        const std::string name = fd.cFileName;
-        if (name != "." && name != "..") out.push_back(name);
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
-    return out;
-}
+using Rec = IpsText::Rec;
 
 std::string Setting(const char* pszName) {
     std::string value;
@@ -228,10 +181,10 @@ TEST_F(PatchDialogTest, PatchListHoldsTheFilesNamingTheRomNumber) {
 TEST_F(PatchDialogTest, BaseWithTrailingSeparatorOrRepeatedInsideAPathListsRelativeNames) {
     const std::vector<Rec> recs = {{1, "OK", 0, 0}};
     TempDir work;
-    Put(work, "ips\\own42.ips", Encode(recs));
-    Put(work, "ips\\Hacks\\chips\\x42.ips", Encode(recs));
+    Put(work, "ips\\own42.ips", IpsText::Encode(recs));
+    Put(work, "ips\\Hacks\\chips\\x42.ips", IpsText::Encode(recs));
     Put(work, "ips\\Hacks\\chips\\x42.txt", "lisez-moi");
-    for (int i = 0; i < 40; ++i) Put(work, "ips\\many\\m" + std::to_string(100 + i) + "_42.ips", Encode(recs));
+    for (int i = 0; i < 40; ++i) Put(work, "ips\\many\\m" + std::to_string(100 + i) + "_42.ips", IpsText::Encode(recs));
     char szCwd[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, szCwd);
     struct Case {
@@ -254,7 +207,9 @@ TEST_F(PatchDialogTest, BaseWithTrailingSeparatorOrRepeatedInsideAPathListsRelat
             folders = D::FolderItems(h);
             // Filled with redrawing off, the list is drawn again afterwards: its scroll bar
             // covers the 40 patches of a folder.
-            SCROLLINFO si = {sizeof si, SIF_RANGE | SIF_PAGE};
+            SCROLLINFO si = {};
+            si.cbSize = sizeof si;
+            si.fMask = SIF_RANGE | SIF_PAGE;
             bListRedrawn = D::SelectFolder(h, "\\many") && D::PatchItems(h).size() == 40 &&
                           GetScrollInfo(GetDlgItem(h, 1004), SB_VERT, &si) && si.nMax == 39 &&
                           si.nPage > 0 && si.nPage < 40;
@@ -274,7 +229,7 @@ TEST_F(PatchDialogTest, BaseWithTrailingSeparatorOrRepeatedInsideAPathListsRelat
         EXPECT_TRUE(bListRedrawn);
         EXPECT_EQ(readme, c.readme);
         EXPECT_EQ(text, "lisez-moi");
-        EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), Applied(m_host.m_rom, recs));
+        EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), IpsText::Applied(m_host.m_rom, recs));
         EXPECT_EQ(m_host.Launched(), Strings{OutputFile()});
         EXPECT_TRUE(out.boxes.empty());
     }
@@ -326,7 +281,7 @@ TEST_F(PatchDialogTest, SelectedPatchShowsItsReadmeUntilAnotherReadmeOpens) {
 }
 
 TEST_F(PatchDialogTest, OkWithoutASelectedPatchDoesNothing) {
-    Put("game42.ips", Encode({{0, "zz", 0, 0}}));
+    Put("game42.ips", IpsText::Encode({{0, "zz", 0, 0}}));
     bool bTicked = false;
     Outcome out = Open([&](HWND h) {
         bTicked = D::SetLaunch(h, true);
@@ -336,7 +291,7 @@ TEST_F(PatchDialogTest, OkWithoutASelectedPatchDoesNothing) {
     EXPECT_TRUE(bTicked);
     EXPECT_EQ(m_host.FetchCalls(), 0);
     EXPECT_TRUE(m_host.Launched().empty());
-    EXPECT_TRUE(FilesIn(m_out.Path()).empty());
+    EXPECT_TRUE(testpaths::FilesIn(m_out.Path()).empty());
     EXPECT_TRUE(out.boxes.empty());
 }
 
@@ -348,8 +303,8 @@ TEST_F(PatchDialogTest, OkWritesThePatchedRomAndLaunchesItOnlyWhenTicked) {
         {7, "GROWN", 0, 0},                 // reaches past the end: the image grows
         {12, "", 4, '\xFF'},                // a run past the end
     };
-    Put("Hacks\\Old\\good42.ips", Encode(recs));
-    const std::string expected = Applied(m_host.m_rom, recs);
+    Put("Hacks\\Old\\good42.ips", IpsText::Encode(recs));
+    const std::string expected = IpsText::Applied(m_host.m_rom, recs);
     ASSERT_EQ(expected, std::string("ro\0\x01" "AQQGROWN\xFF\xFF\xFF\xFF", 16));
     for (bool bTicked : {true, false}) {
         SCOPED_TRACE(bTicked ? "ticked" : "not ticked");
@@ -375,8 +330,8 @@ TEST_F(PatchDialogTest, OkWritesThePatchedRomAndLaunchesItOnlyWhenTicked) {
 
 TEST_F(PatchDialogTest, PatchThatFailsToParseShowsTheBoxAndLaunchesNothing) {
     const std::string cases[] = {
-        Encode({{0, "abc", 0, 0}}, false),          // complete records, no end marker
-        Encode({{0, "abc", 0, 0}}).substr(0, 8),   // cut inside a record
+        IpsText::Encode({{0, "abc", 0, 0}}, false),          // complete records, no end marker
+        IpsText::Encode({{0, "abc", 0, 0}}).substr(0, 8),   // cut inside a record
         "PAT",                                     // shorter than the header
     };
     for (const std::string& content : cases) {
@@ -401,7 +356,7 @@ TEST_F(PatchDialogTest, PatchThatFailsToParseShowsTheBoxAndLaunchesNothing) {
 }
 
 TEST_F(PatchDialogTest, OutputThatCannotBeWrittenShowsTheBoxAndLaunchesNothing) {
-    Put("good42.ips", Encode({{1, "Z", 0, 0}}));
+    Put("good42.ips", IpsText::Encode({{1, "Z", 0, 0}}));
     enum class Target { MissingFolder, FolderOfThatName, EarlierFileStillOpen };
     struct Case {
         const char* name;
@@ -548,7 +503,7 @@ TEST_F(PatchDialogTest, BaseFolderChosenAtFirstUseIsStoredAndOpened) {
 
 TEST_F(PatchDialogTest, OkWithoutOutputFolderAsksForOne) {
     const std::vector<Rec> recs = {{1, "Z", 0, 0}};
-    Put("good42.ips", Encode(recs));
+    Put("good42.ips", IpsText::Encode(recs));
     for (bool bChoose : {false, true}) {
         SCOPED_TRACE(bChoose ? "folder chosen" : "picker cancelled");
         ASSERT_TRUE(PluginRegistry::Delete("OutputPath"));
@@ -568,7 +523,7 @@ TEST_F(PatchDialogTest, OkWithoutOutputFolderAsksForOne) {
         if (bChoose) {
             EXPECT_TRUE(out.boxes.empty());
             EXPECT_EQ(Setting("OutputPath"), m_out.Path());
-            EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), Applied(m_host.m_rom, recs));
+            EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), IpsText::Applied(m_host.m_rom, recs));
             EXPECT_EQ(m_host.Launched(), Strings{OutputFile()});
         } else {
             ASSERT_EQ(out.boxes.size(), 1u);
@@ -578,7 +533,7 @@ TEST_F(PatchDialogTest, OkWithoutOutputFolderAsksForOne) {
             EXPECT_EQ(Setting("OutputPath"), "<missing>");
             EXPECT_EQ(m_host.FetchCalls(), 0);
             EXPECT_TRUE(m_host.Launched().empty());
-            EXPECT_TRUE(FilesIn(m_out.Path()).empty());
+            EXPECT_TRUE(testpaths::FilesIn(m_out.Path()).empty());
         }
     }
 }

@@ -628,7 +628,9 @@ TEST_F(ViewModeTest, BinaryRowsShareOneGridAfterAJump) {
             const LINEINFO& r = mode.m_lines[i];
             ASSERT_TRUE(r.pStart) << i;
             EXPECT_EQ(0, (mode.DataToPos(r.pStart) - 1) % 80) << "row " << i;
-            if (i < mode.m_nLastLine) EXPECT_EQ(r.pStart + r.nLength, mode.m_lines[i + 1].pStart) << "row " << i;
+            if (i < mode.m_nLastLine) {
+                EXPECT_EQ(r.pStart + r.nLength, mode.m_lines[i + 1].pStart) << "row " << i;
+            }
         }
     }
 }
