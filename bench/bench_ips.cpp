@@ -76,16 +76,6 @@ double ParseOnly(const std::string& patch, const Bytes& image, bool withLog) {
     return t;
 }
 
-// A fresh block of n bytes touched once and given back: what holding an image of that size
-// costs at least.
-double TouchFresh(size_t n) {
-    double t0 = Now();
-    void* p = RomImage::Resize(nullptr, static_cast<uint32_t>(n));
-    memset(p, 0, n);
-    ImageHeap::Free(p);
-    return Now() - t0;
-}
-
 size_t PeakPrivate() {
     PROCESS_MEMORY_COUNTERS pmc = {};
     pmc.cb = sizeof pmc;
@@ -120,25 +110,31 @@ bool WriteAll(const std::string& path, const void* p, size_t n) {
     return fclose(f) == 0 && ok;
 }
 
-// The physical limit: the patch read through once, an output of the engine's size written
-// (to a fresh file, as the engine's is).
+// The physical limit: the patch read through once and an output of the engine's size written
+// to a fresh file, as the engine's is. An output larger than the host's image is written from
+// a fresh block of its size, touched once and given back: the grown image must exist in memory.
 double Limit(const std::string& patch, const std::string& out, const Bytes& image, size_t outSize) {
     static char buf[1 << 16];
-    static const char zeros[1 << 16] = {};
     double t0 = Now();
     FILE* f = fopen(patch.c_str(), "rb");
     while (fread(buf, 1, sizeof buf, f) > 0) {
     }
     fclose(f);
+    void* grown = nullptr;
+    const uint8_t* from = image.data();
+    if (outSize > image.size()) {
+        grown = RomImage::Resize(nullptr, static_cast<uint32_t>(outSize));
+        memset(grown, 0, outSize);
+        from = static_cast<const uint8_t*>(grown);
+    }
     FILE* o = fopen(out.c_str(), "wb");
-    size_t first = std::min(outSize, image.size());
-    fwrite(image.data(), 1, first, o);
-    for (size_t done = first; done < outSize;) {
-        size_t n = std::min(sizeof zeros, outSize - done);
-        fwrite(zeros, 1, n, o);
+    for (size_t done = 0; done < outSize;) {
+        size_t n = std::min<size_t>(sizeof buf, outSize - done);
+        fwrite(from + done, 1, n, o);
         done += n;
     }
     fclose(o);
+    ImageHeap::Free(grown);
     return Now() - t0;
 }
 
@@ -226,9 +222,7 @@ int main() {
                 return 1;
             }
             outSize = fa.nFileSizeLow;
-            // An image grown past the host's must exist in memory once at its full size.
-            double grown = outSize > image.size() ? TouchFresh(outSize) : 0;
-            bestLimit = std::min(bestLimit, Limit(patch, limitOut, image, outSize) + grown);
+            bestLimit = std::min(bestLimit, Limit(patch, limitOut, image, outSize));
         }
         _close(nul);
         _close(saved);
@@ -249,7 +243,7 @@ int main() {
         DeleteFileA(patch.c_str());
     }
     printf("limit: reading the patch plus writing a fresh output of the same size (and, when the output\n"
-           "outgrows the host's image, touching a fresh block of the output's size once and giving it back);\n"
+           "outgrows the host's image, writing it from a fresh block of its size, touched once and given back);\n"
            "+hand-over adds the host filling a fresh block of the image's size through setSize, and its\n"
            "release (not the engine's to avoid).\n"
            "log: parsing with the log on the null device in text mode minus parsing without it, and its\n"
