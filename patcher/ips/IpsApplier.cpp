@@ -37,11 +37,9 @@ private:
     uint32_t m_nCapacity = 0;
 };
 
-// The next n bytes of the patch: in place when the source holds them in one piece, else read
-// into the record buffer (grown to n when needed). NULL when the patch ends first; *pbNoMemory
-// tells the record buffer could not grow.
+// The next n bytes of the patch, read into the record buffer (grown to n when needed). NULL
+// when the patch ends first; *pbNoMemory tells the record buffer could not grow.
 const uint8_t* Next(IpsSource& src, RecordBuffer& rec, uint32_t n, bool* pbNoMemory) {
-    if (const uint8_t* p = src.TakeBuffered(n)) return p;
     if (!rec.Reserve(n)) {
         *pbNoMemory = true;
         return nullptr;
@@ -57,6 +55,21 @@ __attribute__((target("sse"), noinline)) void FetchAhead(const uint8_t* image, u
     __builtin_prefetch(image + nLast, 1);
 }
 #endif
+
+// offset < 2^24 and count, size < 2^16: the sums cannot overflow. False when the image cannot grow.
+bool ApplyRun(RomImage& image, uint32_t offset, uint32_t count, uint8_t value) {
+    if (!image.GrowToWrite(offset, offset + count)) return false;
+    ByteCopy::Fill(image.Data() + offset, value, count);
+    return true;
+}
+
+bool ApplyPlain(RomImage& image, IpsLog* pLog, uint32_t offset, const uint8_t* data, uint32_t size) {
+    if (!image.GrowToWrite(offset, offset + size)) return false;
+    // The copy first: its store into the image waits on memory, the log's work overlaps it.
+    ByteCopy::Copy(image.Data() + offset, data, size);
+    if (pLog) pLog->OnRecord(offset, data, size);
+    return true;
+}
 
 enum class HeldEnd { NeedMore, EndMarker, OutOfMemory };
 
@@ -97,23 +110,17 @@ HeldEnd ApplyHeld(const uint8_t** pp, const uint8_t* end, RomImage& image, IpsLo
         const uint32_t size = (uint32_t{p[3]} << 8) | p[4];
         if (size == 0) {
             if (end - p < 8) break;
-            const uint32_t count = (uint32_t{p[5]} << 8) | p[6];
-            if (!image.GrowToWrite(offset, offset + count)) {
+            if (!ApplyRun(image, offset, (uint32_t{p[5]} << 8) | p[6], p[7])) {
                 result = HeldEnd::OutOfMemory;
                 break;
             }
-            ByteCopy::Fill(image.Data() + offset, p[7], count);
             p += 8;
         } else {
             if (static_cast<size_t>(end - p) < 5u + size) break;
-            if (!image.GrowToWrite(offset, offset + size)) {
+            if (!ApplyPlain(image, pLog, offset, p + 5, size)) {
                 result = HeldEnd::OutOfMemory;
                 break;
             }
-            // The copy first: its store into the image waits on memory, the log's work then
-            // overlaps that wait.
-            ByteCopy::Copy(image.Data() + offset, p + 5, size);
-            if (pLog) pLog->OnRecord(offset, p + 5, size);
             p += 5 + size;
         }
         if (nAhead) --nAhead;
@@ -138,9 +145,9 @@ IpsResult IpsApplier::Apply(IpsSource& source, RomImage& image, IpsLog* pLog) {
 
     const bool bFetchAhead = CpuFeatures::HasSse2();
     for (;;) {
-        // The records the source holds whole, straight from its bytes; then one record the
-        // slow way (it lies across the end of what is held, or the source holds nothing),
-        // which has the source read on.
+        // The records the source holds whole, straight from its bytes; then one record read
+        // into the record buffer (it lies across the end of what is held, or the source holds
+        // nothing), which has the source read on.
         size_t nHeld = 0;
         if (const uint8_t* pHeld = source.PeekBuffered(&nHeld)) {
             const uint8_t* p = pHeld;
@@ -160,17 +167,12 @@ IpsResult IpsApplier::Apply(IpsSource& source, RomImage& image, IpsLog* pLog) {
 
         if (size == 0) {
             if (!(b = Next(source, rec, 3, &bNoMemory))) return fail();
-            const uint32_t count = (uint32_t{b[0]} << 8) | b[1];
-            // offset < 2^24 and count < 2^16: the sum cannot overflow.
-            if (!image.GrowToWrite(offset, offset + count)) return IpsResult::OutOfMemory;
-            ByteCopy::Fill(image.Data() + offset, b[2], count);
+            if (!ApplyRun(image, offset, (uint32_t{b[0]} << 8) | b[1], b[2])) return IpsResult::OutOfMemory;
             continue;
         }
 
         const uint8_t* data = Next(source, rec, size, &bNoMemory);
         if (!data) return fail();
-        if (!image.GrowToWrite(offset, offset + size)) return IpsResult::OutOfMemory;
-        ByteCopy::Copy(image.Data() + offset, data, size);
-        if (pLog) pLog->OnRecord(offset, data, size);
+        if (!ApplyPlain(image, pLog, offset, data, size)) return IpsResult::OutOfMemory;
     }
 }

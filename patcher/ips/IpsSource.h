@@ -9,13 +9,6 @@ class IpsSource {
 public:
     virtual ~IpsSource() = default;
     virtual size_t Read(void* pDest, size_t nBytes) = 0;
-    // The next nBytes where the source already holds them in one piece, consumed and valid
-    // until the next call; NULL, with nothing consumed, when it does not (the caller then
-    // reads them). Spares a copy per record.
-    virtual const uint8_t* TakeBuffered(size_t nBytes) {
-        (void)nBytes;
-        return nullptr;
-    }
     // What the source already holds past the current place, not consumed (*pnBytes of it),
     // valid until the next call; NULL when it holds nothing. Skip then consumes a part of it.
     virtual const uint8_t* PeekBuffered(size_t* pnBytes) {

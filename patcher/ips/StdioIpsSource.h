@@ -1,7 +1,7 @@
 #pragma once
 // A patch read through a standard file stream. Records are a few bytes each and every
 // stream call pays for its lock, so the source reads ahead in large blocks of its own and
-// hands records out in place from there.
+// shows the engine what it holds, to be applied from there.
 
 #include <cstdio>
 
@@ -9,7 +9,7 @@
 
 class StdioIpsSource : public IpsSource {
 public:
-    // Twice the largest record, so that any record can be held in one piece.
+    // Twice the largest record: few records lie across a block's end.
     static constexpr size_t kBlockSize = 128 * 1024;
 
     // Opens in "rb" mode; IsOpen() tells whether it worked.
@@ -20,7 +20,6 @@ public:
 
     bool IsOpen() const noexcept { return m_pFile != nullptr; }
     size_t Read(void* pDest, size_t nBytes) override;
-    const uint8_t* TakeBuffered(size_t nBytes) override;
     const uint8_t* PeekBuffered(size_t* pnBytes) override {
         *pnBytes = m_nEnd - m_nPos;
         return m_pBlock ? m_pBlock + m_nPos : nullptr;
@@ -29,12 +28,8 @@ public:
     void Close() noexcept;
 
 private:
-    // Moves what is left to the block's start and reads behind it; false at the file's end.
-    bool Refill();
-
     FILE* m_pFile;
     uint8_t* m_pBlock;  // from the image heap; NULL: every read goes to the stream
     size_t m_nPos = 0;
     size_t m_nEnd = 0;
-    bool m_bAtEnd = false;
 };

@@ -164,44 +164,16 @@ void StdoutIpsLog::PutLineEnd() {
 }
 
 void StdoutIpsLog::OnRecord(uint32_t nOffset, const uint8_t* pData, uint32_t nSize) {
-    // Room for the line even if every byte were a line feed: it is written without further checks.
-    const size_t nWorst = kHeadSize + 2 * static_cast<size_t>(nSize) + 3 + kSlack;
-    if (m_nCapacity - m_nUsed < nWorst) {
-        if (nWorst > m_nCapacity) {
-            PutLongRecord(nOffset, pData, nSize);
-            return;
-        }
-        Flush();
-    }
-    char* out = PutHead(m_pBlock + m_nUsed, nOffset);
-    const uint8_t stop = m_bCrLf ? '\n' : 0;
-    for (const uint8_t *p = pData, *end = pData + nSize; p < end; ++p) {
-        const size_t n = CopyText(out, p, static_cast<size_t>(end - p), stop);
-        out += n;
-        p += n;
-        if (p == end || *p == 0) break;
-        if (m_bCrLf) *out++ = '\r';  // a line feed inside the data
-        *out++ = '\n';
-    }
-    *out++ = '>';
-    if (m_bCrLf) *out++ = '\r';
-    *out++ = '\n';
-    m_nUsed = static_cast<size_t>(out - m_pBlock);
-}
-
-char* StdoutIpsLog::PutHead(char* out, uint32_t nOffset) {
     static const char kHex[] = "0123456789ABCDEF";
-    std::memcpy(out, kHead, kHeadSize);
-    // The offset is below 2^24: always six digits, as "%06X" gives.
-    for (int i = 0; i < 6; ++i) out[14 - i] = kHex[(nOffset >> (4 * i)) & 0xF];
-    return out + kHeadSize;
-}
-
-// A line longer than the block: written out piece by piece as the block fills.
-void StdoutIpsLog::PutLongRecord(uint32_t nOffset, const uint8_t* pData, uint32_t nSize) {
     Reserve(kHeadSize);
-    PutHead(m_pBlock + m_nUsed, nOffset);
+    char* head = m_pBlock + m_nUsed;
+    std::memcpy(head, kHead, kHeadSize);
+    // The offset is below 2^24: always six digits, as "%06X" gives.
+    for (int i = 0; i < 6; ++i) head[14 - i] = kHex[(nOffset >> (4 * i)) & 0xF];
     m_nUsed += kHeadSize;
+
+    // One pass finds both the zero byte that ends the text and the line feeds to widen; a
+    // line longer than the block fills it piece by piece.
     const uint8_t stop = m_bCrLf ? '\n' : 0;
     for (const uint8_t *p = pData, *end = pData + nSize; p < end;) {
         Reserve(kSlack + 1);
@@ -212,7 +184,7 @@ void StdoutIpsLog::PutLongRecord(uint32_t nOffset, const uint8_t* pData, uint32_
         p += nText;
         if (nText == nChunk) continue;
         if (*p == 0) break;
-        PutLineEnd();
+        PutLineEnd();  // a line feed inside the data
         ++p;
     }
     Reserve(1);

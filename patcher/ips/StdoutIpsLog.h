@@ -29,8 +29,6 @@ private:
     // Room for at least nBytes more, writing the block out first when needed.
     void Reserve(size_t nBytes);
     void PutLineEnd();
-    static char* PutHead(char* pOut, uint32_t nOffset);
-    void PutLongRecord(uint32_t nOffset, const uint8_t* pData, uint32_t nSize);
     void WriteThrough(const char* p, size_t n);
 
     FILE* m_pOut;

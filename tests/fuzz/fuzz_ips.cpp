@@ -2,8 +2,8 @@
 // it leaves and the records it logs are checked against a reference applier over a vector.
 //
 // Input: byte 0 = options (bits 0-1 the log: none, the stdout log, a checking log; bits 2-3
-// how the source serves reads in place; bits 4-7 how much of the rest it shows at once), byte 1 = the image's size before the patch in units
-// of 64 bytes, then the patch.
+// whether the source shows what it holds; bits 4-7 how much of the rest it shows at once),
+// byte 1 = the image's size before the patch in units of 64 bytes, then the patch.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,14 +35,13 @@ void* CappedRealloc(void* p, size_t n) {
     std::abort();
 }
 
-// Serves some reads in place when asked to (options bit 2; bit 3: only every other one). Each
-// piece handed out in place is a heap copy freed at the next call, so that a use of it past
-// its lifetime is the sanitizer's to report.
+// Shows what is left when asked to (options bit 2; bit 3: only every other time), as a heap
+// copy freed at the next call, so that a use of it past its lifetime is the sanitizer's to
+// report.
 class BytesSource : public IpsSource {
 public:
     BytesSource(const uint8_t* p, size_t n, uint8_t options) : m_p(p), m_n(n), m_options(options) {}
     size_t Read(void* dst, size_t n) override {
-        m_held.reset();
         m_peek.reset();
         m_nPeeked = 0;
         size_t k = n < m_n - m_pos ? n : m_n - m_pos;
@@ -50,22 +49,12 @@ public:
         m_pos += k;
         return k;
     }
-    const uint8_t* TakeBuffered(size_t n) override {
-        m_held.reset();
-        m_peek.reset();
-        m_nPeeked = 0;
-        if (!(m_options & 4) || ((m_options & 8) && (m_nCalls++ & 1)) || n > m_n - m_pos) return nullptr;
-        m_held.reset(new uint8_t[n ? n : 1]);
-        if (n) std::memcpy(m_held.get(), m_p + m_pos, n);
-        m_pos += n;
-        return m_held.get();
-    }
-    // In place, the source also shows what it holds: a copy of what is left, cut at a length
-    // from the input (options bits 4-7), that dies at the next call like the pieces.
+    // What is left, cut at a length from the input (options bits 4-7).
     const uint8_t* PeekBuffered(size_t* pnBytes) override {
         m_peek.reset();
+        m_nPeeked = 0;
         *pnBytes = 0;
-        if (!(m_options & 4)) return nullptr;
+        if (!(m_options & 4) || ((m_options & 8) && (m_nCalls++ & 1))) return nullptr;
         const size_t nLeft = m_n - m_pos;
         const size_t nCut = size_t{1} << (m_options >> 4);  // 1 to 32 KiB
         const size_t n = nLeft < nCut ? nLeft : nCut;
@@ -77,7 +66,6 @@ public:
     }
     void Skip(size_t n) override {
         if (n > m_nPeeked) Fail("skipped past what was shown");
-        m_held.reset();
         m_peek.reset();
         m_nPeeked = 0;
         m_pos += n;
@@ -90,7 +78,6 @@ private:
     uint8_t m_options;
     size_t m_pos = 0;
     unsigned m_nCalls = 0;
-    std::unique_ptr<uint8_t[]> m_held;
     std::unique_ptr<uint8_t[]> m_peek;
     size_t m_nPeeked = 0;
 };

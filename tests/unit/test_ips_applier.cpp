@@ -16,13 +16,8 @@ using Bytes = std::vector<uint8_t>;
 
 class MemorySource : public IpsSource {
 public:
-    // inPlace: hands out what it holds in place, as a read-ahead source does.
+    // inPlace: shows what it holds, as a read-ahead source does.
     explicit MemorySource(const Bytes& b, bool inPlace = false) : m_b(b), m_bInPlace(inPlace) {}
-    const uint8_t* TakeBuffered(size_t n) override {
-        if (!m_bInPlace || m_b.size() - m_pos < n) return nullptr;
-        m_pos += n;
-        return m_b.data() + m_pos - n;
-    }
     const uint8_t* PeekBuffered(size_t* pn) override {
         *pn = m_bInPlace ? m_b.size() - m_pos : 0;
         return m_bInPlace ? m_b.data() + m_pos : nullptr;
@@ -82,8 +77,8 @@ IpsResult ApplyTo(const Bytes& patch, RomImage& img, IpsLog* log = nullptr, bool
     return IpsApplier::Apply(src, img, log);
 }
 
-// The engine reads a record in place when the source holds it, else into its record buffer:
-// the behaviour tests run both ways.
+// The engine applies a record from the source's own bytes when the source holds it, else reads
+// it into its record buffer: the behaviour tests run both ways.
 class IpsApplierBothReads : public testing::TestWithParam<bool> {};
 INSTANTIATE_TEST_SUITE_P(Reads, IpsApplierBothReads, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& i) { return i.param ? "InPlace" : "Copied"; });

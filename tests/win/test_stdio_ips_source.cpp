@@ -20,7 +20,8 @@ TEST(StdioIpsSource, ReadsInAnyPiecesAcrossItsBlocks) {
 
     StdioIpsSource src(path.c_str());
     ASSERT_TRUE(src.IsOpen());
-    // Reads and in-place takes mixed, across block ends and with the largest record sizes.
+    // Reads and takes of what the block shows mixed, across block ends and with the largest
+    // record sizes.
     struct Piece {
         size_t n;
         bool inPlace;
@@ -32,14 +33,13 @@ TEST(StdioIpsSource, ReadsInAnyPiecesAcrossItsBlocks) {
         const Piece& piece = pieces[i % (sizeof pieces / sizeof *pieces)];
         const size_t left = content.size() - got.size();
         if (piece.inPlace) {
-            const uint8_t* p = src.TakeBuffered(piece.n);
-            if (piece.n > left) {
-                // Nothing is consumed: the rest still reads.
-                ASSERT_EQ(p, nullptr) << "take " << i;
-                continue;
-            }
-            ASSERT_NE(p, nullptr) << "take " << i;
-            got.append(reinterpret_cast<const char*>(p), piece.n);
+            size_t held = 0;
+            const uint8_t* p = src.PeekBuffered(&held);
+            ASSERT_NE(p, nullptr) << "peek " << i;
+            ASSERT_LE(held, left) << "peek " << i;
+            const size_t n = std::min(piece.n, held);
+            got.append(reinterpret_cast<const char*>(p), n);
+            src.Skip(n);
             continue;
         }
         std::string buf(piece.n, '\0');
@@ -50,7 +50,9 @@ TEST(StdioIpsSource, ReadsInAnyPiecesAcrossItsBlocks) {
     EXPECT_TRUE(got == content);
     char c;
     EXPECT_EQ(src.Read(&c, 1), 0u);
-    EXPECT_EQ(src.TakeBuffered(1), nullptr);
+    size_t held = 1;
+    src.PeekBuffered(&held);
+    EXPECT_EQ(held, 0u);
 }
 
 TEST(StdioIpsSource, MissingFileIsNotOpen) {
