@@ -18,8 +18,8 @@
 #include "bench/BenchSupport.h"
 #include "fileaccess/CDirScanner.h"
 #include "framework/UniqueHandle.h"
-#include "plugin/boundary/HostTypes.h"
-#include "plugin/boundary/SettingsStore.h"
+#include "boundary/HostTypes.h"
+#include "boundary/SettingsStore.h"
 #include "res/resource.h"
 
 namespace {

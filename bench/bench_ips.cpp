@@ -14,10 +14,10 @@
 
 #include "bench/BenchSupport.h"
 #include "patcher/CApplyPatchDlg.h"
-#include "patcher/ips/ImageHeap.h"
-#include "patcher/ips/IpsApplier.h"
-#include "patcher/ips/StdioIpsSource.h"
-#include "patcher/ips/StdoutIpsLog.h"
+#include "patcher/engine/ImageHeap.h"
+#include "patcher/engine/IpsApplier.h"
+#include "patcher/engine/StdioIpsSource.h"
+#include "patcher/engine/StdoutIpsLog.h"
 #include <malloc.h>
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/RomCollection.h"
-#include "plugin/boundary/HostTypes.h"
+#include "boundary/HostTypes.h"
 
 class HostServices {
 public:

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "framework/UniqueHandle.h"
-#include "plugin/boundary/HostTypes.h"
+#include "boundary/HostTypes.h"
 
 class PluginModule {
 public:

@@ -8,11 +8,11 @@
 #include "framework/ScopedRedrawOff.h"
 #include "patcher/CFolderPicker.h"
 #include "patcher/HostSetSize.h"
-#include "patcher/ips/IpsApplier.h"
-#include "patcher/ips/OutputFileName.h"
-#include "patcher/ips/StdioIpsSource.h"
-#include "patcher/ips/StdoutIpsLog.h"
-#include "plugin/boundary/SettingsStore.h"
+#include "patcher/engine/IpsApplier.h"
+#include "patcher/OutputFileName.h"
+#include "patcher/engine/StdioIpsSource.h"
+#include "patcher/engine/StdoutIpsLog.h"
+#include "boundary/SettingsStore.h"
 
 const char CApplyPatchDlg::kTitleBaseFolder[] = "Veuillez s\xE9lectioner le r\xE9pertoire de base.";
 const char CApplyPatchDlg::kTitleOutputFolder[] =

@@ -10,7 +10,7 @@
 #include "framework/CListBox.h"
 #include "framework/CStatic.h"
 #include "framework/CString.h"
-#include "plugin/boundary/HostTypes.h"
+#include "boundary/HostTypes.h"
 #include "res/resource.h"
 #include "viewer/CBFViewCtrl.h"
 

@@ -1,6 +1,6 @@
 #include "patcher/HostSetSize.h"
 
-#include "patcher/ips/RomImage.h"
+#include "patcher/engine/RomImage.h"
 
 extern "C" void* WINAPI setSize(void** ppBuffer, DWORD* pdwSize, DWORD dwNewSize) {
     if (!ppBuffer || !pdwSize) return nullptr;

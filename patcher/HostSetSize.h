@@ -3,6 +3,6 @@
 // image in. It lives with the patch glue that hands its address to the host; the export list
 // (plugin/vortane.def) names it with the other eight.
 
-#include "plugin/boundary/HostTypes.h"
+#include "boundary/HostTypes.h"
 
 extern "C" void* WINAPI setSize(void** ppBuffer, DWORD* pdwSize, DWORD dwNewSize);

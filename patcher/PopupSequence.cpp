@@ -2,7 +2,7 @@
 
 #include "patcher/CApplyPatchDlg.h"
 #include "patcher/CFolderPicker.h"
-#include "plugin/boundary/SettingsStore.h"
+#include "boundary/SettingsStore.h"
 
 void PopupSequence::Run(const HostRomInfo* pRomInfo, HostCallbacks* pHost) {
     CApplyPatchDlg dlg(pRomInfo, pHost, nullptr);

@@ -2,7 +2,7 @@
 // What one click on the plug-in's pop-up entry runs: make sure a base folder is known, then
 // the patch dialog, modally, with no owner window.
 
-#include "plugin/boundary/HostTypes.h"
+#include "boundary/HostTypes.h"
 
 class PopupSequence {
 public:

@@ -2,7 +2,7 @@
 // The nine functions the host calls, exported undecorated through vortane.def.
 
 #include "patcher/HostSetSize.h"
-#include "plugin/boundary/HostTypes.h"
+#include "boundary/HostTypes.h"
 
 extern "C" {
 const char* WINAPI getName();

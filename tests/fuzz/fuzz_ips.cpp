@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "patcher/ips/ImageHeap.h"
-#include "patcher/ips/IpsApplier.h"
-#include "patcher/ips/StdoutIpsLog.h"
+#include "patcher/engine/ImageHeap.h"
+#include "patcher/engine/IpsApplier.h"
+#include "patcher/engine/StdoutIpsLog.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "patcher/ips/OutputFileName.h"
+#include "patcher/OutputFileName.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/UniqueHandle.h"
-#include "plugin/boundary/HostTypes.h"
+#include "boundary/HostTypes.h"
 
 class PluginHost {
 public:

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "patcher/ips/ByteCopy.h"
+#include "patcher/engine/ByteCopy.h"
 
 TEST(ByteCopy, CopiesAndFillsExactlyTheirBytes) {
     const size_t sizes[] = {0, 1, 2, 7, 15, 16, 17, 31, 32, 33, 63, 64, 65, 100, 255, 256, 257, 4095, 4096, 4097, 70000};

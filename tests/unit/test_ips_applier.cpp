@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "patcher/ips/ImageHeap.h"
-#include "patcher/ips/IpsApplier.h"
-#include "patcher/ips/StdoutIpsLog.h"
+#include "patcher/engine/ImageHeap.h"
+#include "patcher/engine/IpsApplier.h"
+#include "patcher/engine/StdoutIpsLog.h"
 
 namespace {
 

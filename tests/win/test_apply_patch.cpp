@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "patcher/CApplyPatchDlg.h"
-#include "patcher/ips/ImageHeap.h"
+#include "patcher/engine/ImageHeap.h"
 #include "plugin/PluginExports.h"
 #include "tests/support/MessageBoxWatcher.h"
 #include "tests/support/StdoutCapture.h"

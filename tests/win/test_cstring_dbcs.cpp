@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "framework/CString.h"
-#include "patcher/ips/OutputFileName.h"
+#include "patcher/OutputFileName.h"
 
 namespace {
 // 0x95 0x5C and 0x83 0x5C: characters whose trail byte is '\'; 0x82 0x61: trail byte 'a'.

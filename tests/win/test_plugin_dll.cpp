@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "plugin/boundary/HostTypes.h"
+#include "boundary/HostTypes.h"
 #include "tests/support/TestPaths.h"
 
 namespace {

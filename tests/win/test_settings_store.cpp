@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "plugin/boundary/SettingsStore.h"
+#include "boundary/SettingsStore.h"
 #include "tests/support/PluginRegistry.h"
 
 namespace {

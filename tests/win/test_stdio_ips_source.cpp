@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "patcher/ips/IpsApplier.h"
-#include "patcher/ips/StdioIpsSource.h"
+#include "patcher/engine/IpsApplier.h"
+#include "patcher/engine/StdioIpsSource.h"
 #include "tests/support/TestPaths.h"
 
 TEST(StdioIpsSource, ReadsInAnyPiecesAcrossItsBlocks) {

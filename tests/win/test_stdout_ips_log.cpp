@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "patcher/ips/StdoutIpsLog.h"
+#include "patcher/engine/StdoutIpsLog.h"
 #include "tests/support/TestPaths.h"
 
 TEST(StdoutIpsLog, TextModeStreamGetsCrLfAndKeepsItsOrder) {

@@ -1,8 +1,8 @@
-#include "patcher/ips/RomImage.h"
+#include "patcher/engine/RomImage.h"
 
 #include <cstring>
 
-#include "patcher/ips/ImageHeap.h"
+#include "patcher/engine/ImageHeap.h"
 
 bool RomImage::AllocateInitial() {
     Free();

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "patcher/ips/IpsLog.h"
+#include "patcher/engine/IpsLog.h"
 
 class StdoutIpsLog : public IpsLog {
 public:

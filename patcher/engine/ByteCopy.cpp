@@ -1,8 +1,8 @@
-#include "patcher/ips/ByteCopy.h"
+#include "patcher/engine/ByteCopy.h"
 
 #include <cstring>
 
-#include "patcher/ips/CpuFeatures.h"
+#include "patcher/engine/CpuFeatures.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <emmintrin.h>

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "patcher/ips/IpsLog.h"
-#include "patcher/ips/IpsSource.h"
-#include "patcher/ips/RomImage.h"
+#include "patcher/engine/IpsLog.h"
+#include "patcher/engine/IpsSource.h"
+#include "patcher/engine/RomImage.h"
 
 enum class IpsResult {
     Applied,      // the end marker was reached

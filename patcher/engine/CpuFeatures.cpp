@@ -1,4 +1,4 @@
-#include "patcher/ips/CpuFeatures.h"
+#include "patcher/engine/CpuFeatures.h"
 
 namespace {
 bool DetectSse2() noexcept {

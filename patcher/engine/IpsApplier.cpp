@@ -1,8 +1,8 @@
-#include "patcher/ips/IpsApplier.h"
+#include "patcher/engine/IpsApplier.h"
 
-#include "patcher/ips/ByteCopy.h"
-#include "patcher/ips/CpuFeatures.h"
-#include "patcher/ips/ImageHeap.h"
+#include "patcher/engine/ByteCopy.h"
+#include "patcher/engine/CpuFeatures.h"
+#include "patcher/engine/ImageHeap.h"
 
 #include <memory>
 

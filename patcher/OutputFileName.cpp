@@ -1,4 +1,4 @@
-#include "patcher/ips/OutputFileName.h"
+#include "patcher/OutputFileName.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "patcher/ips/ImageHeap.h"
+#include "patcher/engine/ImageHeap.h"
 
 #include <cstdlib>
 

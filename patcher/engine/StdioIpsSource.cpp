@@ -1,8 +1,8 @@
-#include "patcher/ips/StdioIpsSource.h"
+#include "patcher/engine/StdioIpsSource.h"
 
 #include <cstring>
 
-#include "patcher/ips/ImageHeap.h"
+#include "patcher/engine/ImageHeap.h"
 
 StdioIpsSource::StdioIpsSource(const char* pszPath)
     : m_pFile(std::fopen(pszPath, "rb")),

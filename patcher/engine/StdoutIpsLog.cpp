@@ -1,9 +1,9 @@
-#include "patcher/ips/StdoutIpsLog.h"
+#include "patcher/engine/StdoutIpsLog.h"
 
 #include <cstring>
 
-#include "patcher/ips/CpuFeatures.h"
-#include "patcher/ips/ImageHeap.h"
+#include "patcher/engine/CpuFeatures.h"
+#include "patcher/engine/ImageHeap.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "plugin/boundary/SettingsStore.h"
+#include "boundary/SettingsStore.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "patcher/ips/IpsSource.h"
+#include "patcher/engine/IpsSource.h"
 
 class StdioIpsSource : public IpsSource {
 public:
