@@ -8,10 +8,7 @@
 # the patched ROM was written.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
-if [ -z "${VORTANE_WINE_SESSION:-}" ]; then
-    bash "$ROOT/scripts/setup.sh"
-    exec bash "$ROOT/scripts/wine-session.sh" bash "$ROOT/scripts/run.sh" "$@"
-fi
+enter_wine_session -- "$@"
 
 demo="$BUILD/demo"
 shots="$BUILD/shots"
