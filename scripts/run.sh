@@ -10,7 +10,9 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 enter_wine_session -- "$@"
 
-demo="$BUILD/demo"
+# Where a user's collection would be, so that the dialog and the status bar show what they
+# would show on a user's machine, not the checkout's folders.
+demo="$WINEPREFIX/drive_c/Kessendrale"
 shots="$BUILD/shots"
 bash "$ROOT/scripts/build.sh" vortane kessendrale >/dev/null
 python3 "$ROOT/scripts/make_demo.py" "$demo"
