@@ -28,7 +28,8 @@ bool RomCollection::Scan(const std::string& folder) {
         if (end != name.c_str() + dash || errno == ERANGE || number < INT_MIN || number > INT_MAX) continue;
         RomEntry e;
         e.number = static_cast<int>(number);
-        e.title = WidePath::ToAnsi(name.substr(dash + 3, dot - dash - 3));
+        e.wideTitle = name.substr(dash + 3, dot - dash - 3);
+        e.title = WidePath::ToAnsi(e.wideTitle);
         e.path = folder + "\\" + WidePath::ToAnsi(name);
         e.openPath = WidePath::Openable(full + L"\\" + name);
         e.size = (static_cast<ULONGLONG>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;

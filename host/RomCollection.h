@@ -10,6 +10,7 @@
 struct RomEntry {
     int number;
     std::string title;  // shown to the plug-in as the ROM's name (ANSI: '?' for what it lacks)
+    std::wstring wideTitle;  // shown in the host's list
     std::string path;   // for messages (ANSI)
     std::wstring openPath;  // what CreateFileW is given
     ULONGLONG size;  // bytes

@@ -158,6 +158,21 @@ protected:
         return block.ReadText(kTextAt, kTextMax);
     }
 
+    // A cell as the list holds it in UTF-16.
+    std::wstring WideCell(int item, int column) {
+        RemoteBlock block(m_process.Get(), 1024);
+        LVITEMW it = {};
+        it.iSubItem = column;
+        it.pszText = reinterpret_cast<wchar_t*>(block.At(kTextAt));
+        it.cchTextMax = kTextMax;
+        if (!block.Write(0, &it, sizeof it)) return L"<no write>";
+        SendMessageW(m_list, LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(block.At(0)));
+        std::vector<wchar_t> text(kTextMax + 1, L'\0');
+        if (!ReadProcessMemory(m_process.Get(), block.At(kTextAt), text.data(), kTextMax * sizeof(wchar_t), nullptr))
+            return L"<unreadable>";
+        return text.data();
+    }
+
     std::string StatusText() {
         RemoteBlock block(m_process.Get(), 1024);
         SendMessageA(m_status, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(block.At(kTextAt)));
@@ -376,6 +391,7 @@ TEST_F(HostPatching, RomsNamedOutsideTheAnsiCodePageInADeepFolderArePatchedAndLa
         SCOPED_TRACE(c.number);
         ASSERT_NO_FATAL_FAILURE(Start(collection, "--click " + std::to_string(c.number)));
         ASSERT_EQ(SendMessageA(m_list, LVM_GETITEMCOUNT, 0, 0), 4);
+        EXPECT_TRUE(WideCell(c.number - 41, 1) == c.title) << "the list does not show the name";
         ASSERT_TRUE(ApplyTheOnePatch());
         ASSERT_TRUE(WaitUntil([&] {
             return (IsWindowEnabled(m_main) && !DialogTitled("VORTANE")) || DialogTitled("Kessendrale");
