@@ -112,12 +112,12 @@ void HostServices::FetchInto(void** ppBuffer, DWORD* pdwSize, DWORD romHandle, S
         FetchFailed("the plug-in has no room for " + std::to_string(n) + " bytes of " + rom->path);
         return;
     }
-    DWORD got = 0;
-    // A short read leaves an image of what was read, never uninitialised bytes.
     if (n == 0) return;
+    DWORD got = 0;
     BOOL read = ReadFile(file.Get(), p, n, &got, nullptr);
     if (!read || got != n) {
         DWORD error = read ? ERROR_SUCCESS : GetLastError();
+        // A short read leaves an image of what was read, never uninitialised bytes.
         pfnSetSize(ppBuffer, pdwSize, got);
         FetchFailed("read only " + std::to_string(got) + " of " + std::to_string(n) + " bytes of " + rom->path +
                     (error != ERROR_SUCCESS ? " (" + SystemText(error) + ")" : ""));
