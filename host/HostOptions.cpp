@@ -17,12 +17,16 @@ bool ParseNumber(const char* text, int& out) {
 
 const char* HostOptions::Usage() {
     return "usage: kessendrale [--plugin DLL] [--collection FOLDER] [--emulator EXE]\n"
-           "                   [--click NUMBER | --demo NUMBER [--demo-patch NAME]] [--shots FOLDER]";
+           "                   [--click NUMBER | --demo NUMBER [--demo-patch NAME]] [--shots FOLDER] [--identity]";
 }
 
 bool HostOptions::Parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--identity") {
+            identity = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         const char* value = argv[++i];
         if (a == "--plugin") plugin = value;

@@ -1,7 +1,7 @@
 #pragma once
 // The host's command line:
 //   kessendrale [--plugin DLL] [--collection FOLDER] [--emulator EXE]
-//               [--click NUMBER | --demo NUMBER [--demo-patch NAME]] [--shots FOLDER]
+//               [--click NUMBER | --demo NUMBER [--demo-patch NAME]] [--shots FOLDER] [--identity]
 
 #include <string>
 
@@ -21,4 +21,7 @@ public:
     int romNumber = 0;
     std::string demoPatch;   // as the dialog lists it ("Hacks\name.ips"); empty: the first with a readme
     std::string shotFolder;  // --demo writes host.bmp and dialog.bmp here
+    // --identity: the plug-in is loaded, its identity texts printed, and the host exits (0 when
+    // it loaded with its nine exports) without a window.
+    bool identity = false;
 };

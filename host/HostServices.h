@@ -1,7 +1,9 @@
 #pragma once
 // The host's two callbacks for the plug-in: hand over a ROM image through the plug-in's
 // setSize, and start a patched ROM in the configured emulator. Both run on the UI thread,
-// inside the plug-in's call.
+// inside the plug-in's call. A ROM that could not be handed over whole is told in the status
+// bar and a message box, and the launch request that follows that fetch is refused: what the
+// plug-in wrote then is not that ROM patched.
 
 #include <windows.h>
 
@@ -25,7 +27,8 @@ public:
                                      SetSizeProc pfnSetSize);
     static void WINAPI LaunchRom(const char* pszPath);
 
-    // The path of the last launch request and how many there were.
+    // The path of the last launch request carried out and how many there were (refused ones
+    // are not counted).
     static std::string LastLaunchPath();
     static int LaunchCount();
 
@@ -35,6 +38,8 @@ public:
 
 private:
     static void Report(const std::string& text);
+    // Report, the host's message box, and the next launch refused.
+    static void FetchFailed(const std::string& text);
     static void FetchInto(void** ppBuffer, DWORD* pdwSize, DWORD romHandle, SetSizeProc pfnSetSize);
     static void Launch(const std::string& path);
 };

@@ -28,6 +28,14 @@ void SetCell(HWND list, int item, int column, const std::string& text) {
     it.pszText = const_cast<char*>(text.c_str());
     SendMessageA(list, LVM_SETITEMTEXTA, item, reinterpret_cast<LPARAM>(&it));
 }
+
+// A title as the file system spells it, whatever the ANSI code page holds.
+void SetCell(HWND list, int item, int column, const std::wstring& text) {
+    LVITEMW it = {};
+    it.iSubItem = column;
+    it.pszText = const_cast<wchar_t*>(text.c_str());
+    SendMessageW(list, LVM_SETITEMTEXTW, item, reinterpret_cast<LPARAM>(&it));
+}
 }  // namespace
 
 MainWindow::MainWindow(const RomCollection& roms, PluginModule& plugin) : m_roms(roms), m_plugin(plugin) {}
@@ -81,7 +89,7 @@ void MainWindow::FillList(const std::string& collectionFolder) {
         it.pszText = const_cast<char*>(number.c_str());
         it.lParam = static_cast<LPARAM>(RomCollection::HandleOf(i));
         int item = static_cast<int>(SendMessageA(m_list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&it)));
-        SetCell(m_list, item, 1, roms[i].title);
+        SetCell(m_list, item, 1, roms[i].wideTitle);
         SetCell(m_list, item, 2, std::to_string(roms[i].size));
     }
     if (!roms.empty()) Select(0);

@@ -4,31 +4,37 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cwchar>
 
 #include "framework/UniqueHandle.h"
+#include "host/WidePath.h"
 
 bool RomCollection::Scan(const std::string& folder) {
     m_roms.clear();
-    WIN32_FIND_DATAA fd;
-    ScopedFindHandle find(FindFirstFileA((folder + "\\*").c_str(), &fd));
+    std::wstring full = WidePath::Full(WidePath::FromAnsi(folder));
+    if (!full.empty() && full.back() == L'\\') full.pop_back();
+    WIN32_FIND_DATAW fd;
+    ScopedFindHandle find(FindFirstFileW(WidePath::Openable(full + L"\\*").c_str(), &fd));
     if (!find) return false;
     do {
         if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        std::string name = fd.cFileName;
-        size_t dash = name.find(" - ");
-        size_t dot = name.rfind('.');
-        if (dash == std::string::npos || dot == std::string::npos || dot < dash + 3) continue;
-        char* end = nullptr;
+        std::wstring name = fd.cFileName;
+        size_t dash = name.find(L" - ");
+        size_t dot = name.rfind(L'.');
+        if (dash == std::wstring::npos || dot == std::wstring::npos || dot < dash + 3) continue;
+        wchar_t* end = nullptr;
         errno = 0;
-        long number = std::strtol(name.c_str(), &end, 10);
+        long number = std::wcstol(name.c_str(), &end, 10);
         if (end != name.c_str() + dash || errno == ERANGE || number < INT_MIN || number > INT_MAX) continue;
         RomEntry e;
         e.number = static_cast<int>(number);
-        e.title = name.substr(dash + 3, dot - dash - 3);
-        e.path = folder + "\\" + name;
+        e.wideTitle = name.substr(dash + 3, dot - dash - 3);
+        e.title = WidePath::ToAnsi(e.wideTitle);
+        e.path = folder + "\\" + WidePath::ToAnsi(name);
+        e.openPath = WidePath::Openable(full + L"\\" + name);
         e.size = (static_cast<ULONGLONG>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
         m_roms.push_back(e);
-    } while (FindNextFileA(find.Get(), &fd));
+    } while (FindNextFileW(find.Get(), &fd));
     std::stable_sort(m_roms.begin(), m_roms.end(),
                      [](const RomEntry& a, const RomEntry& b) { return a.number < b.number; });
     return true;

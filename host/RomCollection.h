@@ -1,5 +1,6 @@
 #pragma once
-// The host's list of ROMs: the files of one folder named "<number> - <title>.<ext>".
+// The host's list of ROMs: the files of one folder named "<number> - <title>.<ext>", listed
+// and later opened through the wide file API, so that any name and any path length serves.
 
 #include <windows.h>
 
@@ -8,8 +9,10 @@
 
 struct RomEntry {
     int number;
-    std::string title;  // shown to the plug-in as the ROM's name
-    std::string path;
+    std::string title;  // shown to the plug-in as the ROM's name (ANSI: '?' for what it lacks)
+    std::wstring wideTitle;  // shown in the host's list
+    std::string path;   // for messages (ANSI)
+    std::wstring openPath;  // what CreateFileW is given
     ULONGLONG size;  // bytes
 };
 

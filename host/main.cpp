@@ -64,6 +64,7 @@ int Run(const HostOptions& opt) {
         return 1;
     }
     PrintIdentity(opt.plugin, plugin);
+    if (opt.identity) return 0;
 
     RomCollection roms;
     if (!opt.collection.empty()) {

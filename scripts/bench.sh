@@ -3,10 +3,7 @@
 # prints its figures next to the limit it measures.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
-if [ -z "${VORTANE_WINE_SESSION:-}" ]; then
-    bash "$ROOT/scripts/setup.sh"
-    exec bash "$ROOT/scripts/wine-session.sh" bash "$ROOT/scripts/bench.sh" "$@"
-fi
+enter_wine_session -- "$@"
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
     for src in "$ROOT"/bench/*.cpp; do names+=("$(basename "$src" .cpp)"); done

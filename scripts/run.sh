@@ -8,12 +8,11 @@
 # the patched ROM was written.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
-if [ -z "${VORTANE_WINE_SESSION:-}" ]; then
-    bash "$ROOT/scripts/setup.sh"
-    exec bash "$ROOT/scripts/wine-session.sh" bash "$ROOT/scripts/run.sh" "$@"
-fi
+enter_wine_session -- "$@"
 
-demo="$BUILD/demo"
+# Where a user's collection would be, so that the dialog and the status bar show what they
+# would show on a user's machine, not the checkout's folders.
+demo="$WINEPREFIX/drive_c/Kessendrale"
 shots="$BUILD/shots"
 bash "$ROOT/scripts/build.sh" vortane kessendrale >/dev/null
 python3 "$ROOT/scripts/make_demo.py" "$demo"

@@ -4,12 +4,8 @@
 # and the plug-in's patch dialog with a readme shown. Always on a virtual screen of its own.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
-if [ -z "${VORTANE_WINE_SESSION:-}" ]; then
-    bash "$ROOT/scripts/setup.sh"
-    # The same pictures on every machine: not the caller's desktop.
-    unset DISPLAY
-    exec bash "$ROOT/scripts/wine-session.sh" bash "$ROOT/scripts/screenshots.sh" "$@"
-fi
+# The same pictures on every machine: not the caller's desktop.
+enter_wine_session --own-display -- "$@"
 bash "$ROOT/scripts/build.sh" vortview >/dev/null
 
 work="$BUILD/screenshots"

@@ -15,7 +15,8 @@ have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok ins
 #   xvfb xauth                                  wine-session.sh: xvfb-run when there is no DISPLAY
 #   x11-apps                                    screenshots.sh: xwd
 #   imagemagick                                 run.sh, screenshots.sh: convert to PNG
-#   python3                                     make_demo.py, screenshots.sh's sample files
+#   python3                                     make_demo.py, screenshots.sh's sample files,
+#                                               package.py (the zip, through its zipfile module)
 for p in g++-mingw-w64-i686 binutils-mingw-w64-i686 cmake make googletest clang libclang-rt-14-dev \
          xvfb xauth x11-apps imagemagick python3; do
     have "$p" || need+=("$p")

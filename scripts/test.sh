@@ -3,12 +3,8 @@
 # to ctest (bash scripts/test.sh -R Pattern).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
-if [ -z "${VORTANE_WINE_SESSION:-}" ]; then
-    bash "$ROOT/scripts/setup.sh"
-    # The sanitizer build first, so that the Wine run's summary is the last word.
-    bash "$ROOT/scripts/test-native.sh"
-    exec bash "$ROOT/scripts/wine-session.sh" bash "$ROOT/scripts/test.sh" "$@"
-fi
+# The sanitizer build first, so that the Wine run's summary is the last word.
+enter_wine_session --first bash "$ROOT/scripts/test-native.sh" -- "$@"
 bash "$ROOT/scripts/build.sh"
 jobs="${VORTANE_TEST_JOBS:-$(nproc)}"
 cd "$BUILD/cross"

@@ -8,10 +8,7 @@ if [ $# -lt 1 ]; then
     echo "usage: bash scripts/view.sh FILE [--select START END] [--exit-after MS] [--size W H]" >&2
     exit 1
 fi
-if [ -z "${VORTANE_WINE_SESSION:-}" ]; then
-    bash "$ROOT/scripts/setup.sh"
-    exec bash "$ROOT/scripts/wine-session.sh" bash "$ROOT/scripts/view.sh" "$@"
-fi
+enter_wine_session -- "$@"
 file="$1"
 shift
 bash "$ROOT/scripts/build.sh" vortview >/dev/null

@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""The user's package: vortane-<version>.zip with the DLL and the French guide.
+
+    python3 scripts/package.py build DLL DIST      writes DIST/vortane-<version>.zip, prints its path
+    python3 scripts/package.py check ZIP DLL DIR   unpacks ZIP into the empty folder DIR and checks it
+
+The version is the DLL's ProductVersion as res/vortane.rc gives it. The guide's source,
+docs/LISEZMOI.txt, is UTF-8 with LF; the package holds it in Windows-1252 with CR LF, as a
+user's Notepad reads it.
+"""
+import os
+import re
+import sys
+import zipfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+RC = os.path.join(ROOT, "res", "vortane.rc")
+GUIDE = os.path.join(ROOT, "docs", "LISEZMOI.txt")
+DLL_NAME = "vortane.dll"
+GUIDE_NAME = "LISEZMOI.txt"
+
+
+def version():
+    with open(RC, "rb") as f:
+        text = f.read().decode("cp1252")
+    m = re.search(r'VALUE\s+"ProductVersion"\s*,\s*"([0-9][0-9.]*)(?:\\0)?"', text)
+    if not m:
+        sys.exit(f"package: no ProductVersion in {RC}")
+    return m.group(1)
+
+
+def guide_bytes():
+    with open(GUIDE, encoding="utf-8") as f:
+        text = f.read()
+    if "\r" in text:
+        sys.exit(f"package: {GUIDE} must use LF line ends (CR LF is made here)")
+    # A character that Windows-1252 lacks stops the package instead of becoming '?'.
+    return text.replace("\n", "\r\n").encode("cp1252")
+
+
+def build(dll, dist):
+    os.makedirs(dist, exist_ok=True)
+    path = os.path.join(dist, f"vortane-{version()}.zip")
+    tmp = path + ".tmp"
+    with zipfile.ZipFile(tmp, "w", zipfile.ZIP_DEFLATED) as z:
+        z.write(dll, DLL_NAME)
+        z.writestr(GUIDE_NAME, guide_bytes())
+    os.replace(tmp, path)
+    print(path)
+
+
+def check(zip_path, dll, folder):
+    """What a user who unpacks the zip gets; exits non-zero with every fault found."""
+    faults = []
+    expected_name = f"vortane-{version()}.zip"
+    if os.path.basename(zip_path) != expected_name:
+        faults.append(f"named {os.path.basename(zip_path)}, not {expected_name}")
+    with zipfile.ZipFile(zip_path) as z:
+        bad = z.testzip()
+        if bad:
+            faults.append(f"{bad}: CRC mismatch in the zip")
+        names = sorted(z.namelist())
+        if names != sorted([DLL_NAME, GUIDE_NAME]):
+            faults.append(f"holds {names}, not {DLL_NAME} and {GUIDE_NAME} alone")
+        if os.listdir(folder):
+            faults.append(f"{folder} is not empty")
+        z.extractall(folder)
+    unpacked = os.path.join(folder, DLL_NAME)
+    if os.path.isfile(unpacked):
+        with open(unpacked, "rb") as a, open(dll, "rb") as b:
+            if a.read() != b.read():
+                faults.append(f"its {DLL_NAME} differs from {dll}")
+    guide = os.path.join(folder, GUIDE_NAME)
+    if os.path.isfile(guide):
+        data = open(guide, "rb").read()
+        if data.replace(b"\r\n", b"").count(b"\n") or data.replace(b"\r\n", b"").count(b"\r"):
+            faults.append(f"{GUIDE_NAME} has a line end that is not CR LF")
+        try:
+            text = data.decode("cp1252")
+        except UnicodeDecodeError as e:
+            faults.append(f"{GUIDE_NAME} is not Windows-1252: {e}")
+            text = ""
+        if b"\xc3" in data:
+            faults.append(f"{GUIDE_NAME} holds UTF-8 sequences")
+        for needle in ("IPSBasePath", "OutputPath", "Erreur sur le parse du fichier %s. Fichier incorrect?"):
+            if needle not in text:
+                faults.append(f"{GUIDE_NAME} does not mention {needle!r}")
+    for f in faults:
+        print(f"package check: {f}", file=sys.stderr)
+    if faults:
+        sys.exit(1)
+    print(f"package check: {zip_path} holds the tested {DLL_NAME} and {GUIDE_NAME}")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 4 and sys.argv[1] == "build":
+        build(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) == 5 and sys.argv[1] == "check":
+        check(sys.argv[2], sys.argv[3], sys.argv[4])
+    else:
+        sys.exit(__doc__)
