@@ -46,6 +46,7 @@ std::string ReplaceExtension(const std::string& path, const std::string& ext) {
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + "." + ext;
     return path.substr(0, dot + 1) + ext;
 }
+
 // What the demo leaves behind: the file launchRom was asked to start, if it was written.
 bool ReportWritten() {
     if (HostServices::LaunchCount() == 0) {
