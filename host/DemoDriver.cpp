@@ -90,7 +90,10 @@ void DemoDriver::Finish(MainWindow& window) {
     });
 }
 
-void DemoDriver::Start() { m_thread = std::thread([this] { Run(); }); }
+void DemoDriver::Start() {
+    WindowWait::PrepareDrivenThread();
+    m_thread = std::thread([this] { Run(); });
+}
 
 void DemoDriver::Join() {
     if (m_thread.joinable()) m_thread.join();
