@@ -33,4 +33,9 @@ protected:
     BOOL AddSubFolders(std::vector<CString>& arrFolders, CString strFolder);
     BOOL ScanFolder(CString strFolder, CString strPattern, BOOL bIncludeFiles,
                     BOOL bIncludeFolders);
+
+private:
+    // The folders of one recursive collection that a link must not lead into again.
+    class FolderWalk;
+    BOOL AddSubFolders(std::vector<CString>& arrFolders, const CString& strFolder, FolderWalk& walk);
 };

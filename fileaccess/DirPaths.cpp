@@ -23,3 +23,12 @@ CString DirPaths::EntryPrefix(const CString& strFolder) {
     strPrefix += '\\';
     return strPrefix;
 }
+
+std::wstring DirPaths::LongPathForm(const std::wstring& strFull) {
+    const bool bTwoSeparators = strFull.size() >= 2 && strFull[0] == L'\\' && strFull[1] == L'\\';
+    if (!bTwoSeparators) return L"\\\\?\\" + strFull;
+    const bool bPrefixed = strFull.size() >= 4 && (strFull[2] == L'?' || strFull[2] == L'.') &&
+                           strFull[3] == L'\\';
+    if (bPrefixed) return strFull;
+    return L"\\\\?\\UNC\\" + strFull.substr(2);
+}

@@ -2,6 +2,8 @@
 // The directory scanner's path rules: the separators it strips and the search paths and entry
 // paths it builds. No system calls, so that they also build and fuzz natively.
 
+#include <string>
+
 #include "framework/CString.h"
 
 class DirPaths {
@@ -17,4 +19,8 @@ public:
     // then one "\". The search path and each entry's path are this followed by the pattern
     // or the entry's name.
     static CString EntryPrefix(const CString& strFolder);
+    // A full path in the form that passes the system's path length limit: \\?\ before a
+    // drive path, \\?\UNC\ in place of the two separators of a UNC path; a path already in
+    // that form, or a device path (\\.\), is returned unchanged.
+    static std::wstring LongPathForm(const std::wstring& strFull);
 };

@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "host/Console.h"
+#include "host/HostServices.h"
 #include "host/WindowShot.h"
 #include "res/resource.h"
+#include "uidriver/WindowWait.h"
 
 namespace {
 // The patch dialog's controls: res/resource.h.
@@ -18,14 +20,7 @@ const int kMessageText = 0xFFFF;
 const char kCaption[] = VORTANE_NAME;
 const DWORD kWaitMs = 20000;
 
-std::string Text(HWND hwnd) {
-    if (!hwnd) return std::string();
-    int n = static_cast<int>(SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0));
-    if (n <= 0) return std::string();
-    std::vector<char> buf(static_cast<size_t>(n) + 1);
-    int got = static_cast<int>(SendMessageA(hwnd, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data())));
-    return std::string(buf.data(), static_cast<size_t>(got < 0 ? 0 : got > n ? n : got));
-}
+std::string Text(HWND hwnd) { return WindowWait::TextOf(hwnd); }
 
 std::string ItemText(HWND ctl, UINT lenMsg, UINT textMsg, int index) {
     LRESULT n = SendMessageA(ctl, lenMsg, static_cast<WPARAM>(index), 0);
@@ -35,23 +30,8 @@ std::string ItemText(HWND ctl, UINT lenMsg, UINT textMsg, int index) {
     return got < 0 ? std::string() : std::string(buf.data(), static_cast<size_t>(got > n ? n : got));
 }
 
-std::string ClassOf(HWND hwnd) {
-    char name[64] = {};
-    GetClassNameA(hwnd, name, sizeof name);
-    return name;
-}
-
-BOOL CALLBACK CollectDialog(HWND hwnd, LPARAM lp) {
-    if (IsWindowVisible(hwnd) && ClassOf(hwnd) == "#32770") reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
-    return TRUE;
-}
-
 // The visible dialogs (class #32770) of one thread.
-std::vector<HWND> DialogsOf(DWORD thread) {
-    std::vector<HWND> found;
-    EnumThreadWindows(thread, &CollectDialog, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
+std::vector<HWND> DialogsOf(DWORD thread) { return WindowWait::ThreadWindows(thread, WindowWait::IsShownDialog); }
 
 bool IsPatchDialog(HWND hwnd) { return GetDlgItem(hwnd, kFolders) && GetDlgItem(hwnd, kPatches); }
 
@@ -66,13 +46,54 @@ std::string ReplaceExtension(const std::string& path, const std::string& ext) {
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + "." + ext;
     return path.substr(0, dot + 1) + ext;
 }
+
+// What the demo leaves behind: the file launchRom was asked to start, if it was written.
+bool ReportWritten() {
+    if (HostServices::LaunchCount() == 0) {
+        Console::Line("demo: nothing was written (launchRom was not called)");
+        return false;
+    }
+    std::string path = HostServices::LastLaunchPath();
+    WIN32_FILE_ATTRIBUTE_DATA fa;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &fa)) {
+        Console::Line("demo: launchRom named " + path + ", which does not exist");
+        return false;
+    }
+    ULONGLONG size = (static_cast<ULONGLONG>(fa.nFileSizeHigh) << 32) | fa.nFileSizeLow;
+    Console::Line("demo: written " + path + " (" + std::to_string(size) + " bytes)");
+    return size > 0;
+}
 }  // namespace
 
-DemoDriver::DemoDriver(Plan plan) : m_plan(std::move(plan)) {}
+DemoDriver::DemoDriver(const HostOptions& opt)
+    : m_dwDialogThread(GetCurrentThreadId()), m_patch(opt.demoPatch), m_shotFolder(opt.shotFolder) {}
 
 DemoDriver::~DemoDriver() { Join(); }
 
-void DemoDriver::Start() { m_thread = std::thread([this] { Run(); }); }
+void DemoDriver::Attach(MainWindow& window) {
+    window.SetClickHooks([this](const RomEntry&) { Start(); }, [this, &window](const RomEntry&) { Finish(window); });
+}
+
+void DemoDriver::Finish(MainWindow& window) {
+    Join();
+    const bool ok = ReportWritten() && m_succeeded;
+    // Once the window has repainted after the dialog, with the launch request in its status bar.
+    window.RunLater(600, [this, &window, ok] {
+        if (!m_shotFolder.empty()) {
+            std::string path = m_shotFolder + "\\host.bmp", error;
+            if (WindowShot::Save(window.Handle(), path, &error))
+                Console::Line("demo: screenshot " + path);
+            else
+                Console::Line("demo: no screenshot of the host: " + error);
+        }
+        window.Close(ok ? 0 : 1);
+    });
+}
+
+void DemoDriver::Start() {
+    WindowWait::PrepareDrivenThread();
+    m_thread = std::thread([this] { Run(); });
+}
 
 void DemoDriver::Join() {
     if (m_thread.joinable()) m_thread.join();
@@ -97,26 +118,31 @@ void DemoDriver::Run() {
 }
 
 HWND DemoDriver::WaitForPatchDialog() {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < kWaitMs; Sleep(50)) {
-        for (HWND hwnd : DialogsOf(m_plan.dialogThread)) {
-            if (IsPatchDialog(hwnd)) return hwnd;
+    HWND dlg = nullptr;
+    const bool bEnded = WindowWait::Until([&] {
+        for (HWND hwnd : DialogsOf(m_dwDialogThread)) {
+            if (IsPatchDialog(hwnd)) {
+                dlg = hwnd;
+                return true;
+            }
             if (!FirstSight(hwnd)) continue;
             if (Text(hwnd) == kCaption) {
                 Say("message box: " + Text(GetDlgItem(hwnd, kMessageText)));
                 Click(hwnd, IDOK);
-                return nullptr;
+                return true;
             }
             // The base folder is not set: the plug-in asks for it first.
             Say("the plug-in asks for its base folder (\"" + Text(hwnd) + "\"): cancelled; preset IPSBasePath");
             Click(hwnd, IDCANCEL);
         }
-    }
-    Say("no patch dialog appeared");
-    return nullptr;
+        return false;
+    }, kWaitMs, 50);
+    if (!bEnded) Say("no patch dialog appeared");
+    return dlg;
 }
 
 bool DemoDriver::Drive(HWND dlg) {
-    std::string patch = m_plan.patch.empty() ? FirstPatchWithReadme(dlg) : m_plan.patch;
+    std::string patch = m_patch.empty() ? FirstPatchWithReadme(dlg) : m_patch;
     if (patch.empty()) {
         Say("no patch with a readme is listed");
         Click(dlg, IDCANCEL);
@@ -134,8 +160,8 @@ bool DemoDriver::Drive(HWND dlg) {
 
     RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Sleep(800);
-    if (!m_plan.shotFolder.empty()) {
-        std::string path = m_plan.shotFolder + "\\dialog.bmp", error;
+    if (!m_shotFolder.empty()) {
+        std::string path = m_shotFolder + "\\dialog.bmp", error;
         if (WindowShot::Save(dlg, path, &error)) Say("screenshot " + path);
         else Say("no screenshot of the dialog: " + error);
     }
@@ -195,9 +221,9 @@ std::string DemoDriver::FirstPatchWithReadme(HWND dlg) {
 
 bool DemoDriver::WaitForClose(HWND dlg) {
     bool clean = true, cancelled = false;
-    for (DWORD start = GetTickCount(); GetTickCount() - start < kWaitMs; Sleep(50)) {
-        if (!IsWindow(dlg)) return clean;
-        for (HWND hwnd : DialogsOf(m_plan.dialogThread)) {
+    const bool bClosed = WindowWait::Until([&] {
+        if (!IsWindow(dlg)) return true;
+        for (HWND hwnd : DialogsOf(m_dwDialogThread)) {
             if (hwnd == dlg || !FirstSight(hwnd)) continue;
             clean = false;
             if (Text(hwnd) == kCaption) {
@@ -209,11 +235,12 @@ bool DemoDriver::WaitForClose(HWND dlg) {
             }
         }
         // After a reported failure the dialog stays open: close it so the host gets its call back.
-        if (!clean && !cancelled && IsWindow(dlg) && DialogsOf(m_plan.dialogThread).size() == 1) {
+        if (!clean && !cancelled && IsWindow(dlg) && DialogsOf(m_dwDialogThread).size() == 1) {
             Click(dlg, IDCANCEL);
             cancelled = true;
         }
-    }
-    Say("the dialog did not close");
-    return false;
+        return false;
+    }, kWaitMs, 50);
+    if (!bClosed) Say("the dialog did not close");
+    return bClosed && clean;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Works the plug-in's patch dialog from a second thread, with the window messages a person's
-// clicks produce: picks the folder and the patch, shows its readme, ticks "launch", takes a
-// screenshot and presses OK. Message boxes are read and answered; a folder picker (a folder
-// setting missing) is cancelled and reported.
+// The host's demo: works the plug-in's patch dialog from a second thread, with the window
+// messages a person's clicks produce: picks the folder and the patch, shows its readme, ticks
+// "launch", takes a screenshot and presses OK. Message boxes are read and answered; a folder
+// picker (a folder setting missing) is cancelled and reported. Once the plug-in returns, it
+// reports what was written and closes the host's window with the demo's exit code.
 
 #include <windows.h>
 
@@ -11,25 +12,26 @@
 #include <thread>
 #include <vector>
 
+#include "host/HostOptions.h"
+#include "host/MainWindow.h"
+
 class DemoDriver {
 public:
-    struct Plan {
-        DWORD dialogThread = 0;  // the thread that calls the plug-in
-        std::string patch;       // as the dialog lists it; empty: the first one with a readme
-        std::string shotFolder;  // empty: no screenshot
-    };
-
-    explicit DemoDriver(Plan plan);
+    // The dialog is driven on the constructing thread, the one that calls the plug-in.
+    explicit DemoDriver(const HostOptions& opt);
     ~DemoDriver();
     DemoDriver(const DemoDriver&) = delete;
     DemoDriver& operator=(const DemoDriver&) = delete;
 
-    void Start();
-    void Join();
-    // True when OK was pressed and the dialog closed without a message box.
-    bool Succeeded() const { return m_succeeded; }
+    // Around the window's call of the pop-up entry: the driver starts before it; after it the
+    // host reports, saves its own screenshot once repainted, and closes (0: the patched ROM
+    // was written).
+    void Attach(MainWindow& window);
 
 private:
+    void Start();
+    void Join();
+    void Finish(MainWindow& window);
     void Run();
     bool Drive(HWND dlg);
     HWND WaitForPatchDialog();
@@ -41,7 +43,9 @@ private:
     // True the first time a window is met, so each box is answered once.
     bool FirstSight(HWND hwnd);
 
-    Plan m_plan;
+    DWORD m_dwDialogThread;
+    std::string m_patch;       // as the dialog lists it; empty: the first one with a readme
+    std::string m_shotFolder;  // empty: no screenshots
     std::thread m_thread;
     std::atomic<bool> m_succeeded{false};
     std::vector<HWND> m_answered;

@@ -15,7 +15,6 @@
 #include "host/MainWindow.h"
 #include "host/PluginModule.h"
 #include "host/RomCollection.h"
-#include "host/WindowShot.h"
 
 namespace {
 
@@ -38,23 +37,6 @@ void PrintIdentity(const std::string& path, const PluginModule& plugin) {
     Console::Line("  SDK        " + std::string(plugin.getSDKVersion()));
     Console::Line("  comment    " + std::string(plugin.getSmallComment()));
     Console::Line("  pop-up     " + std::string(plugin.inPopupMenuHave()));
-}
-
-// What the demo leaves behind: the file launchRom was asked to start, if it was written.
-bool ReportWritten() {
-    if (HostServices::LaunchCount() == 0) {
-        Console::Line("demo: nothing was written (launchRom was not called)");
-        return false;
-    }
-    std::string path = HostServices::LastLaunchPath();
-    WIN32_FILE_ATTRIBUTE_DATA fa;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &fa)) {
-        Console::Line("demo: launchRom named " + path + ", which does not exist");
-        return false;
-    }
-    ULONGLONG size = (static_cast<ULONGLONG>(fa.nFileSizeHigh) << 32) | fa.nFileSizeLow;
-    Console::Line("demo: written " + path + " (" + std::to_string(size) + " bytes)");
-    return size > 0;
 }
 
 int Run(const HostOptions& opt) {
@@ -96,31 +78,10 @@ int Run(const HostOptions& opt) {
     }
     HostServices::SetStatusSink(&ToStatusBar, &window);
 
-    std::unique_ptr<DemoDriver> driver;
+    std::unique_ptr<DemoDriver> demo;
     if (opt.demo) {
-        DemoDriver::Plan plan;
-        plan.dialogThread = GetCurrentThreadId();
-        plan.patch = opt.demoPatch;
-        plan.shotFolder = opt.shotFolder;
-        driver.reset(new DemoDriver(plan));
-        window.SetClickHooks([&](const RomEntry&) { driver->Start(); },
-                             [&](const RomEntry&) {
-                                 driver->Join();
-                                 bool written = ReportWritten();
-                                 bool ok = driver->Succeeded() && written;
-                                 // Once the window has repainted after the dialog, with the
-                                 // launch request in its status bar.
-                                 window.RunLater(600, [&window, &opt, ok] {
-                                     if (!opt.shotFolder.empty()) {
-                                         std::string path = opt.shotFolder + "\\host.bmp", error;
-                                         if (WindowShot::Save(window.Handle(), path, &error))
-                                             Console::Line("demo: screenshot " + path);
-                                         else
-                                             Console::Line("demo: no screenshot of the host: " + error);
-                                     }
-                                     window.Close(ok ? 0 : 1);
-                                 });
-                             });
+        demo.reset(new DemoDriver(opt));
+        demo->Attach(window);
     }
     if (index >= 0) window.ChooseEntryLater(index);
 

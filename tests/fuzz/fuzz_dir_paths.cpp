@@ -1,13 +1,15 @@
 // Any bytes as a folder path and an entry name: the scanner's stripped folder is the path up
 // to its last non-separator as the rules say (checked against a reference written from them),
 // stripping again changes nothing, and the search paths and entry paths are the folder, one
-// "\" and the pattern or name, with the folder untouched.
+// "\" and the pattern or name, with the folder untouched; the long-path form is prefixed
+// once and keeps the path.
 //
 // Input: the folder, a 0 byte, then the name (up to the next 0).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <string>
 
 #include "fileaccess/DirPaths.h"
@@ -61,5 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (Str(DirPaths::SubFolder(cfolder, name.c_str())) != folder + "\\" + name) Fail("a sub-folder other than folder\\name", folder);
     const std::string prefix = Str(DirPaths::EntryPrefix(cfolder));
     if (prefix != s + "\\") Fail("an entry prefix other than the stripped folder and one \\", folder);
+
+    // The long-path form: prefixed once, the path after its leading separators kept.
+    const std::wstring wide(folder.begin(), folder.end());
+    const std::wstring longForm = DirPaths::LongPathForm(wide);
+    if (longForm.compare(0, 4, L"\\\\?\\") != 0 && longForm.compare(0, 4, L"\\\\.\\") != 0)
+        Fail("a long-path form without the prefix", folder);
+    if (DirPaths::LongPathForm(longForm) != longForm) Fail("a long-path form prefixed twice", folder);
+    const std::wstring tail = wide.substr(std::min(wide.size(), wide.compare(0, 2, L"\\\\") == 0 ? size_t(2) : size_t(0)));
+    if (longForm.size() < tail.size() || longForm.compare(longForm.size() - tail.size(), tail.size(), tail) != 0)
+        Fail("a long-path form that lost part of the path", folder);
     return 0;
 }

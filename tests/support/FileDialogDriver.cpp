@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "tests/support/PickerDriver.h"
+#include "uidriver/WindowWait.h"
 
 namespace {
 
@@ -13,20 +14,9 @@ const DWORD kSendTimeoutMs = 5000;
 
 // Every message to the dialog's thread has a time limit, so a stuck dialog cannot stop the
 // driver (and its watchdog) as well.
-std::string TextOf(HWND hwnd) {
-    char text[1024] = {};
-    DWORD_PTR result = 0;
-    if (!hwnd || !SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
-                                      SMTO_NORMAL, kSendTimeoutMs, &result))
-        return "";
-    return text;
-}
+std::string TextOf(HWND hwnd) { return WindowWait::TextOf(hwnd, kSendTimeoutMs); }
 
-bool IsClass(HWND hwnd, const char* pszClass) {
-    char cls[64] = {};
-    GetClassNameA(hwnd, cls, sizeof cls);
-    return _stricmp(cls, pszClass) == 0;
-}
+bool IsClass(HWND hwnd, const char* pszClass) { return _stricmp(WindowWait::ClassOf(hwnd).c_str(), pszClass) == 0; }
 
 // The explorer-style dialog has a combo box (with an edit inside, sometimes in a ComboBoxEx),
 // the old style a plain edit.
@@ -40,38 +30,11 @@ HWND NameEdit(HWND hDialog) {
     return GetDlgItem(hDialog, edt1);
 }
 
-struct DialogSearch {
-    HWND skip;
-    HWND owner;  // for message boxes: the window they belong to
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK FindFileDialogProc(HWND hwnd, LPARAM lp) {
-    auto* s = reinterpret_cast<DialogSearch*>(lp);
-    if (!IsClass(hwnd, "#32770") || !IsWindowVisible(hwnd) || !NameEdit(hwnd)) return TRUE;
-    s->found = hwnd;
-    return FALSE;
-}
-
-BOOL CALLBACK FindOwnedBoxProc(HWND hwnd, LPARAM lp) {
-    auto* s = reinterpret_cast<DialogSearch*>(lp);
-    if (hwnd == s->skip || !IsClass(hwnd, "#32770") || !IsWindowVisible(hwnd)) return TRUE;
-    if (GetWindow(hwnd, GW_OWNER) != s->owner || NameEdit(hwnd)) return TRUE;
-    s->found = hwnd;
-    return FALSE;
-}
-
 BOOL CALLBACK LongestStatic(HWND hwnd, LPARAM lp) {
     auto* best = reinterpret_cast<std::string*>(lp);
     if (!IsClass(hwnd, "Static")) return TRUE;
     const std::string text = TextOf(hwnd);
     if (text.size() > best->size()) *best = text;
-    return TRUE;
-}
-
-BOOL CALLBACK CancelOne(HWND hwnd, LPARAM) {
-    if (IsClass(hwnd, "#32770") && IsWindowVisible(hwnd))
-        PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     return TRUE;
 }
 
@@ -85,13 +48,7 @@ FileDialogDriver::FileDialogDriver(Action action, std::string typedName, int nOv
       m_prepare(std::move(prepare)),
       m_dwTimeoutMs(dwTimeoutMs),
       m_dwUiThread(GetCurrentThreadId()) {
-    // A thread's first window call loads Wine's display driver, which deadlocks on the loader
-    // lock against the dialog's thread loading its DLLs: load them and make a window here first.
-    LoadLibraryA("comctl32.dll");
-    LoadLibraryA("ole32.dll");
-    LoadLibraryA("shell32.dll");
-    LoadLibraryA("comdlg32.dll");
-    DestroyWindow(CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+    WindowWait::PrepareDrivenThread();
     m_thread = std::thread([this] { Run(); });
 }
 
@@ -104,23 +61,20 @@ std::string FileDialogDriver::Finish() {
 }
 
 HWND FileDialogDriver::FindFileDialog() const {
-    DialogSearch s{nullptr, nullptr};
-    EnumThreadWindows(m_dwUiThread, FindFileDialogProc, reinterpret_cast<LPARAM>(&s));
-    return s.found;
+    return WindowWait::FindThreadWindow(m_dwUiThread, [](HWND h) { return WindowWait::IsShownDialog(h) && NameEdit(h); });
 }
 
 HWND FileDialogDriver::FindBoxOwnedBy(HWND hDialog) const {
-    DialogSearch s{hDialog, hDialog};
-    EnumThreadWindows(m_dwUiThread, FindOwnedBoxProc, reinterpret_cast<LPARAM>(&s));
-    return s.found;
+    return WindowWait::FindThreadWindow(m_dwUiThread, [hDialog](HWND h) {
+        return h != hDialog && WindowWait::IsShownDialog(h) && GetWindow(h, GW_OWNER) == hDialog && !NameEdit(h);
+    });
 }
-
-bool FileDialogDriver::TimedOut() const { return GetTickCount() - m_dwStart > m_dwTimeoutMs; }
 
 void FileDialogDriver::Run() {
     m_dwStart = GetTickCount();
+    auto returned = [&] { return m_bReturned.load(); };
     HWND hDialog = nullptr;
-    while (!m_bReturned && !(hDialog = FindFileDialog()) && !TimedOut()) Sleep(10);
+    WindowWait::Until([&] { return m_bReturned || (hDialog = FindFileDialog()) != nullptr; }, m_dwTimeoutMs);
     if (!hDialog) {
         if (m_bReturned) {
             m_error = "the file dialog never appeared";
@@ -135,14 +89,13 @@ void FileDialogDriver::Run() {
     if (m_prepare) m_prepare(hDialog);
     Act(hDialog);
 
-    while (!m_bReturned && !TimedOut()) Sleep(10);
-    if (m_bReturned) return;
+    if (WindowWait::Until(returned, WindowWait::Left(m_dwStart, m_dwTimeoutMs))) return;
     if (m_error.empty()) m_error = "the file dialog stayed open: cancelled by the watchdog";
     // A message box first: the dialog under it takes no commands.
     for (int i = 0; i < 2 && !m_bReturned; ++i) {
-        EnumThreadWindows(m_dwUiThread, CancelOne, 0);
-        const DWORD dwCancelled = GetTickCount();
-        while (!m_bReturned && GetTickCount() - dwCancelled < kSendTimeoutMs / 2) Sleep(10);
+        for (HWND h : WindowWait::ThreadWindows(m_dwUiThread, WindowWait::IsShownDialog))
+            PostMessageA(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        WindowWait::Until(returned, kSendTimeoutMs / 2);
     }
     if (!m_bReturned) Abandon();
 }
@@ -173,7 +126,8 @@ void FileDialogDriver::Act(HWND hDialog) {
 // should be cancelled: the question was answered No, or could not be answered as asked.
 bool FileDialogDriver::AnswerQuestion(HWND hDialog) {
     HWND hBox = nullptr;
-    while (!m_bReturned && IsWindow(hDialog) && !(hBox = FindBoxOwnedBy(hDialog)) && !TimedOut()) Sleep(10);
+    WindowWait::Until([&] { return m_bReturned || !IsWindow(hDialog) || (hBox = FindBoxOwnedBy(hDialog)) != nullptr; },
+                      WindowWait::Left(m_dwStart, m_dwTimeoutMs));
     if (!hBox) return true;
     m_bQuestion = true;
     EnumChildWindows(hBox, LongestStatic, reinterpret_cast<LPARAM>(&m_questionText));
@@ -184,7 +138,7 @@ bool FileDialogDriver::AnswerQuestion(HWND hDialog) {
         return true;
     }
     // The dialog takes commands again once the box is gone.
-    while (!m_bReturned && IsWindow(hBox) && !TimedOut()) Sleep(10);
+    WindowWait::Until([&] { return m_bReturned || !IsWindow(hBox); }, WindowWait::Left(m_dwStart, m_dwTimeoutMs));
     return false;
 }
 

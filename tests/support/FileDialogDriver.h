@@ -43,7 +43,6 @@ private:
     bool AnswerQuestion(HWND hDialog);
     HWND FindFileDialog() const;
     HWND FindBoxOwnedBy(HWND hDialog) const;
-    bool TimedOut() const;
     void Abandon();
 
     Action m_action;

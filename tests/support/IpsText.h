@@ -15,6 +15,9 @@ public:
         char value;
     };
 
+    // One record's bytes: its 3-byte offset, then its size and data, or a zero size, the
+    // count and the value.
+    static std::string Record(const Rec& rec);
     // "PATCH", the records, and the end marker unless told otherwise.
     static std::string Encode(const std::vector<Rec>& recs, bool bEndMarker = true);
     // The image after the records, in order; bytes that growth creates before a record are zero.

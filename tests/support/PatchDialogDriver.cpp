@@ -7,6 +7,7 @@
 #include "res/resource.h"
 #include "tests/support/PickerDriver.h"
 #include "tests/support/ViewerFixture.h"
+#include "uidriver/WindowWait.h"
 
 namespace {
 
@@ -31,47 +32,15 @@ UINT RunMessage() {
     return msg;
 }
 
-std::string ClassOf(HWND hwnd) {
-    char cls[64] = {};
-    GetClassNameA(hwnd, cls, sizeof cls);
-    return cls;
-}
-
 bool IsPatchDialog(HWND hwnd) {
-    if (ClassOf(hwnd) != "#32770" || !IsWindowVisible(hwnd)) return false;
+    if (!WindowWait::IsShownDialog(hwnd)) return false;
     HWND hViewer = GetDlgItem(hwnd, kViewerId);
-    return hViewer && ClassOf(hViewer) == "CBFViewCtrl";
+    return hViewer && WindowWait::ClassOf(hViewer) == "CBFViewCtrl";
 }
 
-struct Found {
-    HWND hwnd = nullptr;
-};
-
-BOOL CALLBACK FindPatchDialog(HWND hwnd, LPARAM lp) {
-    if (!IsPatchDialog(hwnd)) return TRUE;
-    reinterpret_cast<Found*>(lp)->hwnd = hwnd;
-    return FALSE;
+bool IsPicker(HWND hwnd) {
+    return WindowWait::IsShownDialog(hwnd) && FindWindowExA(hwnd, nullptr, "SysTreeView32", nullptr);
 }
-
-BOOL CALLBACK FindPicker(HWND hwnd, LPARAM lp) {
-    if (ClassOf(hwnd) != "#32770" || !IsWindowVisible(hwnd)) return TRUE;
-    if (!FindWindowExA(hwnd, nullptr, "SysTreeView32", nullptr)) return TRUE;
-    reinterpret_cast<Found*>(lp)->hwnd = hwnd;
-    return FALSE;
-}
-
-struct Others {
-    HWND skip;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK FindOtherDialogs(HWND hwnd, LPARAM lp) {
-    auto* s = reinterpret_cast<Others*>(lp);
-    if (hwnd != s->skip && ClassOf(hwnd) == "#32770" && IsWindowVisible(hwnd)) s->found.push_back(hwnd);
-    return TRUE;
-}
-
-DWORD ThreadOf(HWND hwnd) { return GetWindowThreadProcessId(hwnd, nullptr); }
 
 std::vector<std::string> Items(HWND hCtrl, UINT countMsg, UINT lenMsg, UINT textMsg) {
     std::vector<std::string> out;
@@ -97,13 +66,9 @@ int IndexOf(const std::vector<std::string>& items, const std::string& item) {
 
 PatchDialogDriver::PatchDialogDriver(Script script, DWORD dwTimeoutMs)
     : m_script(std::move(script)), m_dwTimeoutMs(dwTimeoutMs), m_dwUiThread(GetCurrentThreadId()) {
-    // Under Wine a thread's first window call can deadlock against this thread loading the
-    // dialog's DLLs: load them and make a window here first (once: they stay loaded).
     static std::once_flag s_warmed;
     std::call_once(s_warmed, [] {
-        LoadLibraryA("comctl32.dll");
-        LoadLibraryA("ole32.dll");
-        DestroyWindow(CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+        WindowWait::PrepareDrivenThread();
         RunMessage();
     });
     m_hook.Reset(SetWindowsHookExA(WH_CALLWNDPROC, &CallWndHook, nullptr, m_dwUiThread));
@@ -118,18 +83,14 @@ std::string PatchDialogDriver::Finish() {
     return m_error;
 }
 
-HWND PatchDialogDriver::FindDialog() const {
-    Found f;
-    EnumThreadWindows(m_dwUiThread, FindPatchDialog, reinterpret_cast<LPARAM>(&f));
-    return f.hwnd;
-}
+HWND PatchDialogDriver::FindDialog() const { return WindowWait::FindThreadWindow(m_dwUiThread, IsPatchDialog); }
 
 void PatchDialogDriver::Run() {
     const DWORD dwStart = GetTickCount();
-    auto timedOut = [&] { return GetTickCount() - dwStart > m_dwTimeoutMs; };
+    auto left = [&] { return WindowWait::Left(dwStart, m_dwTimeoutMs); };
 
     HWND hDialog = nullptr;
-    while (!m_bReturned && !(hDialog = FindDialog()) && !timedOut()) Sleep(2);
+    WindowWait::Until([&] { return m_bReturned || (hDialog = FindDialog()) != nullptr; }, left(), 2);
     if (!hDialog) {
         if (m_bReturned) {
             m_error = "the patch dialog never appeared";
@@ -145,24 +106,22 @@ void PatchDialogDriver::Run() {
     } catch (...) {
         m_error = "the script threw";
     }
-    while (!m_bReturned && !timedOut()) Sleep(2);
-    if (m_bReturned) return;
+    if (WindowWait::Until([&] { return m_bReturned.load(); }, left(), 2)) return;
     if (m_error.empty()) m_error = "the patch dialog stayed open: closed by the watchdog";
     CloseAll(hDialog);
 }
 
 void PatchDialogDriver::CloseAll(HWND hDialog) {
-    const DWORD dwStart = GetTickCount();
-    while (!m_bReturned && GetTickCount() - dwStart < kSendTimeoutMs) {
+    auto cancelled = [&] {
+        if (m_bReturned) return true;
         // Innermost first: the dialog's own loop runs only once what it opened has closed.
-        Others others{hDialog, {}};
-        EnumThreadWindows(m_dwUiThread, FindOtherDialogs, reinterpret_cast<LPARAM>(&others));
-        for (HWND h : others.found) PostMessageA(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        if (others.found.empty() && hDialog)
-            PostMessageA(hDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        for (int i = 0; i < 25 && !m_bReturned; ++i) Sleep(10);
-    }
-    if (!m_bReturned) Abandon("the pop-up sequence did not end when cancelled");
+        const std::vector<HWND> others = WindowWait::ThreadWindows(
+            m_dwUiThread, [hDialog](HWND h) { return h != hDialog && WindowWait::IsShownDialog(h); });
+        for (HWND h : others) PostMessageA(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        if (others.empty() && hDialog) PostMessageA(hDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return WindowWait::Until([&] { return m_bReturned.load(); }, 250);
+    };
+    if (!WindowWait::Until(cancelled, kSendTimeoutMs, 0)) Abandon("the pop-up sequence did not end when cancelled");
 }
 
 void PatchDialogDriver::Abandon(const char* pszWhy) {
@@ -201,9 +160,7 @@ bool PatchDialogDriver::RunOnDialogThread(HWND hDialog, const std::function<void
 std::string PatchDialogDriver::Text(HWND hDialog, int nId) {
     HWND hwnd = nId ? GetDlgItem(hDialog, nId) : hDialog;
     if (!hwnd) return "<no control " + std::to_string(nId) + ">";
-    char text[4096] = {};
-    Send(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-    return text;
+    return WindowWait::TextOf(hwnd, kSendTimeoutMs);
 }
 
 std::vector<std::string> PatchDialogDriver::FolderItems(HWND hDialog) {
@@ -256,15 +213,11 @@ bool PatchDialogDriver::Press(HWND hDialog, int nId) {
 }
 
 HWND PatchDialogDriver::WaitForPicker(HWND hDialog) {
-    const DWORD dwThread = ThreadOf(hDialog);
-    const DWORD dwStart = GetTickCount();
-    do {
-        Found f;
-        EnumThreadWindows(dwThread, FindPicker, reinterpret_cast<LPARAM>(&f));
-        if (f.hwnd) return f.hwnd;
-        Sleep(5);
-    } while (GetTickCount() - dwStart < kPickerWaitMs);
-    return nullptr;
+    const DWORD dwThread = GetWindowThreadProcessId(hDialog, nullptr);
+    HWND hPicker = nullptr;
+    WindowWait::Until([&] { return (hPicker = WindowWait::FindThreadWindow(dwThread, IsPicker)) != nullptr; },
+                      kPickerWaitMs, 5);
+    return hPicker;
 }
 
 bool PatchDialogDriver::AnswerPicker(HWND hPicker, const char* pszPath) {
@@ -275,9 +228,7 @@ bool PatchDialogDriver::AnswerPicker(HWND hPicker, const char* pszPath) {
     } else {
         bAsked = PickerDriver::Press(hPicker, IDCANCEL);
     }
-    const DWORD dwStart = GetTickCount();
-    while (IsWindow(hPicker) && GetTickCount() - dwStart < kPickerWaitMs) Sleep(5);
-    return bAsked && !IsWindow(hPicker);
+    return WindowWait::Until([hPicker] { return !IsWindow(hPicker); }, kPickerWaitMs, 5) && bAsked;
 }
 
 bool PatchDialogDriver::Browse(HWND hDialog, int nButton, const char* pszPath) {

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "uidriver/WindowWait.h"
+
 std::atomic<int> PickerDriver::s_nDialogsSeen{0};
 
 namespace {
@@ -49,14 +51,13 @@ HTREEITEM SiblingShowing(HWND hTree, HTREEITEM first, const std::string& text) {
 
 // Expands parent, as a click on its button would, and finds the child shown as text.
 HTREEITEM ExpandToChild(HWND hTree, HTREEITEM parent, const std::string& text) {
-    const DWORD dwStart = GetTickCount();
-    do {
+    HTREEITEM child = nullptr;
+    WindowWait::Until([&] {
         Send(hTree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
-        if (HTREEITEM child = SiblingShowing(hTree, NextItem(hTree, TVGN_CHILD, parent), text))
-            return child;
-        Sleep(20);
-    } while (GetTickCount() - dwStart < kChildWaitMs);
-    return nullptr;
+        child = SiblingShowing(hTree, NextItem(hTree, TVGN_CHILD, parent), text);
+        return child != nullptr;
+    }, kChildWaitMs, 20);
+    return child;
 }
 
 std::string DisplayName(const char* pszPath) {
@@ -89,19 +90,8 @@ std::vector<std::string> FoldersDownTo(const std::string& path) {
     return out;
 }
 
-struct DialogSearch {
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK FindBrowseDialog(HWND hwnd, LPARAM lp) {
-    char cls[32] = {};
-    GetClassNameA(hwnd, cls, sizeof cls);
-    if (strcmp(cls, "#32770") != 0 || !IsWindowVisible(hwnd)) return TRUE;
-    // The folder tree tells the browse dialog from a message box.
-    if (!FindTree(hwnd)) return TRUE;
-    reinterpret_cast<DialogSearch*>(lp)->found = hwnd;
-    return FALSE;
-}
+// The folder tree tells the browse dialog from a message box.
+bool IsBrowseDialog(HWND hwnd) { return WindowWait::IsShownDialog(hwnd) && FindTree(hwnd); }
 
 struct TextSearch {
     const char* text;
@@ -110,13 +100,9 @@ struct TextSearch {
 
 BOOL CALLBACK FindText(HWND hwnd, LPARAM lp) {
     auto* s = reinterpret_cast<TextSearch*>(lp);
-    char text[1024] = {};
-    if (!Send(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text))) return TRUE;
-    if (strcmp(text, s->text) == 0) {
-        s->found = true;
-        return FALSE;
-    }
-    return TRUE;
+    if (WindowWait::TextOf(hwnd, kSendTimeoutMs) != s->text) return TRUE;
+    s->found = true;
+    return FALSE;
 }
 
 }  // namespace
@@ -125,13 +111,7 @@ PickerDriver::PickerDriver(Script script, DWORD dwTimeoutMs)
     : m_script(std::move(script)),
       m_dwTimeoutMs(dwTimeoutMs),
       m_dwUiThread(GetCurrentThreadId()) {
-    // Under Wine, a thread's first window call loads the display driver, and that deadlocks
-    // on the loader lock against a thread loading the dialog's DLLs: do both here first
-    // (they stay loaded for the process's life).
-    LoadLibraryA("comctl32.dll");
-    LoadLibraryA("ole32.dll");
-    DestroyWindow(CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                  nullptr, nullptr));
+    WindowWait::PrepareDrivenThread();
     m_thread = std::thread([this] { Run(); });
 }
 
@@ -143,18 +123,15 @@ std::string PickerDriver::Finish() {
     return m_error;
 }
 
-HWND PickerDriver::FindDialog() const {
-    DialogSearch s;
-    EnumThreadWindows(m_dwUiThread, FindBrowseDialog, reinterpret_cast<LPARAM>(&s));
-    return s.found;
-}
+HWND PickerDriver::FindDialog() const { return WindowWait::FindThreadWindow(m_dwUiThread, IsBrowseDialog); }
 
 void PickerDriver::Run() {
     const DWORD dwStart = GetTickCount();
-    auto timedOut = [&] { return GetTickCount() - dwStart > m_dwTimeoutMs; };
+    auto left = [&] { return WindowWait::Left(dwStart, m_dwTimeoutMs); };
+    auto returned = [&] { return m_bReturned.load(); };
 
     HWND hDialog = nullptr;
-    while (!m_bReturned && !(hDialog = FindDialog()) && !timedOut()) Sleep(10);
+    WindowWait::Until([&] { return m_bReturned || (hDialog = FindDialog()) != nullptr; }, left());
     if (!hDialog) {
         if (m_bReturned) {
             m_error = "the browse dialog never appeared";
@@ -167,13 +144,10 @@ void PickerDriver::Run() {
     ++s_nDialogsSeen;
     m_script(hDialog);
 
-    while (!m_bReturned && !timedOut()) Sleep(10);
-    if (m_bReturned) return;
+    if (WindowWait::Until(returned, left())) return;
     m_error = "the browse dialog stayed open: cancelled by the watchdog";
     PostMessageA(hDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    const DWORD dwCancelled = GetTickCount();
-    while (!m_bReturned && GetTickCount() - dwCancelled < kSendTimeoutMs) Sleep(10);
-    if (!m_bReturned) Abandon();
+    if (!WindowWait::Until(returned, kSendTimeoutMs)) Abandon();
 }
 
 void PickerDriver::Abandon() {

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "framework/UniqueHandle.h"
+#include "tests/support/TestPaths.h"
 
 namespace scannerfixture {
 
@@ -60,12 +61,13 @@ bool StartUnixCommand(const std::string& commandLine) {
 
 bool MakeEntries(const std::string& base, std::initializer_list<const char*> entries) {
     for (const char* entry : entries) {
-        std::string path = base + "\\" + entry;
-        if (path.back() == '\\') {
+        // Long-path form: a fixture may lie deeper than the path length limit.
+        std::wstring path = testpaths::LongPath(base + "\\" + entry);
+        if (path.back() == L'\\') {
             path.pop_back();
-            if (!CreateDirectoryA(path.c_str(), nullptr)) return false;
+            if (!CreateDirectoryW(path.c_str(), nullptr)) return false;
         } else {
-            ScopedHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+            ScopedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr));
             if (!file) return false;
         }

@@ -10,7 +10,8 @@
 namespace scannerfixture {
 
 // Creates each entry under base, in order: a name ending in "\" is a folder, any other an
-// empty file. False at the first that cannot be made.
+// empty file; entries may lie deeper than the path length limit. False at the first that
+// cannot be made.
 bool MakeEntries(const std::string& base, std::initializer_list<const char*> entries);
 
 // Runs work on a thread of its own; false when it has not finished within dwMs (the thread

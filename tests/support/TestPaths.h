@@ -31,6 +31,8 @@ bool WriteFileBytes(const std::string& path, const std::string& data);
 // The whole file, or an empty string with ok = false.
 std::string ReadFileBytes(const std::string& path, bool* ok = nullptr);
 bool FileExists(const std::string& path);
+// An absolute drive path as the wide file functions take it past the path length limit.
+std::wstring LongPath(const std::string& path);
 // The names in a folder ("." and ".." left out), in the order the system lists them.
 std::vector<std::string> FilesIn(const std::string& dir);
 

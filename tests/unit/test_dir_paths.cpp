@@ -28,3 +28,18 @@ TEST(DirPaths, SearchesAndEntryPathsKeepTheFolderAndAddOneSeparator) {
     EXPECT_EQ(std::string(DirPaths::SubFolder(CString("C:"), "Hacks")), "C:\\Hacks");
     EXPECT_EQ(std::string(DirPaths::SubFolder(CString("B\\A"), "A1")), "B\\A\\A1");
 }
+
+TEST(DirPaths, LongPathFormPrefixesDriveAndUncPathsOnce) {
+    struct Case {
+        const wchar_t* full;
+        const wchar_t* longForm;
+    } cases[] = {
+        {L"C:\\Patches\\deep\\*.*", L"\\\\?\\C:\\Patches\\deep\\*.*"},
+        {L"\\\\server\\share\\Patches", L"\\\\?\\UNC\\server\\share\\Patches"},
+        {L"\\\\?\\C:\\Patches", L"\\\\?\\C:\\Patches"},                // already long: once only
+        {L"\\\\?\\UNC\\server\\share", L"\\\\?\\UNC\\server\\share"},
+        {L"\\\\.\\C:\\Patches", L"\\\\.\\C:\\Patches"},                // a device path stays
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(DirPaths::LongPathForm(c.full) == c.longForm) << "case " << (&c - cases);
+}

@@ -9,6 +9,7 @@
 #include "patcher/engine/ImageHeap.h"
 #include "patcher/engine/IpsApplier.h"
 #include "patcher/engine/StdoutIpsLog.h"
+#include "tests/support/IpsText.h"
 
 namespace {
 
@@ -37,26 +38,20 @@ private:
     size_t m_pos = 0;
 };
 
-// Builds patches record by record.
+// Builds patches record by record, as bytes for the sources here.
 struct Patch {
     Bytes b{'P', 'A', 'T', 'C', 'H'};
-    Patch& Rec(uint32_t off, const Bytes& data) {
-        Put3(off);
-        b.push_back(uint8_t(data.size() >> 8));
-        b.push_back(uint8_t(data.size()));
-        b.insert(b.end(), data.begin(), data.end());
-        return *this;
-    }
-    Patch& Rle(uint32_t off, uint16_t count, uint8_t value) {
-        Put3(off);
-        b.insert(b.end(), {0, 0, uint8_t(count >> 8), uint8_t(count), value});
-        return *this;
-    }
+    Patch& Rec(uint32_t off, const Bytes& data) { return Add({off, std::string(data.begin(), data.end()), 0, 0}); }
+    Patch& Rle(uint32_t off, uint16_t count, uint8_t value) { return Add({off, "", count, char(value)}); }
     Patch& Eof() {
         b.insert(b.end(), {'E', 'O', 'F'});
         return *this;
     }
-    void Put3(uint32_t v) { b.insert(b.end(), {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}); }
+    Patch& Add(const IpsText::Rec& rec) {
+        const std::string bytes = IpsText::Record(rec);
+        b.insert(b.end(), bytes.begin(), bytes.end());
+        return *this;
+    }
 };
 
 Bytes Image(const RomImage& img) { return Bytes(img.Data(), img.Data() + img.Size()); }

@@ -8,6 +8,7 @@
 #include "patcher/CApplyPatchDlg.h"
 #include "patcher/engine/ImageHeap.h"
 #include "plugin/PluginExports.h"
+#include "tests/support/IpsText.h"
 #include "tests/support/MessageBoxWatcher.h"
 #include "tests/support/StdoutCapture.h"
 #include "tests/support/TestPaths.h"
@@ -39,16 +40,6 @@ void WINAPI Fetch(void** ppBuf, DWORD* pSize, DWORD handle, DWORD minusOne, SetS
     memcpy(p, h.rom.data(), h.rom.size());
 }
 
-std::string Ips(const std::string& records) { return "PATCH" + records + "EOF"; }
-std::string Rec(uint32_t off, const std::string& data) {
-    std::string r;
-    r += char(off >> 16);
-    r += char(off >> 8);
-    r += char(off);
-    r += char(data.size() >> 8);
-    r += char(data.size());
-    return r + data;
-}
 
 class ApplyPatchTest : public ::testing::Test {
 protected:
@@ -88,8 +79,8 @@ protected:
 TEST_F(ApplyPatchTest, WritesThePatchedImageAndLogsPlainRecords) {
     m_host.rom = std::string("ROMDATA!", 8);
     std::string patch = m_ips.File("game42.ips");
-    testpaths::WriteFileBytes(patch, Ips(Rec(0, "rom") + Rec(8, std::string("xy\0z", 4)) +
-                                         std::string("\x00\x00\x0A\x00\x00\x00\x03Q", 8)));
+    testpaths::WriteFileBytes(patch, IpsText::Encode({{0, "rom", 0, 0}, {8, std::string("xy\0z", 4), 0, 0},
+                                                      {0x0A, "", 3, 'Q'}}));
     CString out = Apply(patch);
 
     EXPECT_EQ(std::string(out), OutputFile());
@@ -109,7 +100,7 @@ TEST_F(ApplyPatchTest, AsksTheHostBeforeOpeningThePatch) {
     m_host.rom = "abc";
     std::string patch = m_ips.File("late.ips");
     m_host.createOnFetch = patch;
-    m_host.createContent = Ips(Rec(1, "Z"));
+    m_host.createContent = IpsText::Encode({{1, "Z", 0, 0}});
     EXPECT_FALSE(Apply(patch).IsEmpty());
     EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), "aZc");
 }
@@ -129,8 +120,8 @@ TEST_F(ApplyPatchTest, ParseErrorsShowTheSystemTextAndWriteNothing) {
     m_host.rom = "abc";
     const std::string cases[] = {
         "PAT",                              // short header
-        "PATCH" + Rec(0, "x"),              // no end marker
-        "PATCH" + Rec(0, "xyz").substr(0, 6),  // cut inside the data
+        IpsText::Encode({{0, "x", 0, 0}}, false),              // no end marker
+        IpsText::Encode({{0, "xyz", 0, 0}}, false).substr(0, 11),  // cut inside the data
     };
     for (const std::string& content : cases) {
         std::string patch = m_ips.File("bad.ips");
@@ -147,7 +138,7 @@ TEST_F(ApplyPatchTest, ParseErrorsShowTheSystemTextAndWriteNothing) {
 TEST_F(ApplyPatchTest, UnwritableOutputIsReportedAndNotLaunched) {
     m_host.rom = "abc";
     std::string patch = m_ips.File("ok.ips");
-    testpaths::WriteFileBytes(patch, Ips(""));
+    testpaths::WriteFileBytes(patch, IpsText::Encode({}));
     m_dlg.m_strOutputFolder = m_out.File("no such folder").c_str();
     CString out = Apply(patch);
     EXPECT_TRUE(out.IsEmpty());
@@ -169,7 +160,7 @@ TEST_F(ApplyPatchTest, RomNameCannotLeaveTheOutputFolder) {
         {"Pok\xE9mon (F)", "patched_Pok\xE9mon (F).gba"},
     };
     std::string patch = m_ips.File("p.ips");
-    testpaths::WriteFileBytes(patch, Ips(""));
+    testpaths::WriteFileBytes(patch, IpsText::Encode({}));
     m_host.rom = "r";
     for (const Case& c : cases) {
         m_info.romName = c.romName;
@@ -187,7 +178,7 @@ void* FailingRealloc(void* p, size_t n) { return --g_failAt == 0 ? nullptr : rea
 TEST_F(ApplyPatchTest, HeapExhaustionWritesNothing) {
     m_host.rom = "abc";
     std::string patch = m_ips.File("grow.ips");
-    testpaths::WriteFileBytes(patch, Ips(Rec(0x1000, "far")));
+    testpaths::WriteFileBytes(patch, IpsText::Encode({{0x1000, "far", 0, 0}}));
     // Calls: the 1-byte image, the host's setSize, the read-ahead block, the log's block, the
     // record buffer, then the growth.
     g_failAt = 6;
@@ -203,7 +194,7 @@ TEST_F(ApplyPatchTest, HeapExhaustionWritesNothing) {
 TEST_F(ApplyPatchTest, WithoutCallbacksPatchesAnEmptyImage) {
     m_callbacks.fetchRomImage = nullptr;
     std::string patch = m_ips.File("p.ips");
-    testpaths::WriteFileBytes(patch, Ips(Rec(2, "AB")));
+    testpaths::WriteFileBytes(patch, IpsText::Encode({{2, "AB", 0, 0}}));
     EXPECT_FALSE(Apply(patch).IsEmpty());
     EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), std::string("\0\0AB", 4));
 }

@@ -163,24 +163,87 @@ TEST(DirScanner, EntriesCarryWhatTheFileSystemReports) {
     }
 }
 
-TEST(DirScanner, LinksBackToAnAncestorAreListedButNotEntered) {
+// Collects the folders and the "*42*.ips" patches below root on a thread of its own, so that
+// a walk that does not end fails the test instead of hanging it.
+std::shared_ptr<CDirScanner> ScanWithin(const std::string& root) {
+    auto scanner = std::make_shared<CDirScanner>();
+    const bool bFinished = scannerfixture::RunsWithin(20000, [scanner, root] {
+        scanner->ScanFolders(root.c_str(), TRUE);
+        scanner->ScanFiles("*42*.ips", TRUE, FALSE);
+    });
+    return bFinished ? scanner : nullptr;
+}
+
+TEST(DirScanner, ALinkedLibraryIsListedWhole) {
+    TempDir base, library;
+    const std::string b = base.Path();
+    ASSERT_TRUE(MakeEntries(library.Path(), {"Hacks\\", "Hacks\\Old\\", "Hacks\\Old\\old42.ips",
+                                             "Hacks\\h42.ips", "top42.ips"}));
+    ASSERT_TRUE(MakeEntries(b, {"own\\", "own\\o42.ips"}));
+    scannerfixture::ScannerDirLink link(b + "\\lib", library.Path());
+    if (!link.Made()) GTEST_SKIP() << "no directory links on this system";
+
+    auto scanner = ScanWithin(b);
+    ASSERT_TRUE(scanner) << "the scan did not end";
+    EXPECT_EQ(Folders(*scanner), (std::vector<std::string>{b + "\\lib\\Hacks\\Old", b + "\\lib\\Hacks",
+                                                           b + "\\lib", b + "\\own", b}));
+    EXPECT_EQ(EntryPaths(*scanner, true),
+              (std::vector<std::string>{b + "\\lib\\Hacks\\Old\\old42.ips", b + "\\lib\\Hacks\\h42.ips",
+                                        b + "\\lib\\top42.ips", b + "\\own\\o42.ips"}));
+}
+
+TEST(DirScanner, LinksIntoFoldersAlreadyWalkedAreListedButNotEntered) {
     TempDir dir;
     const std::string b = dir.Path();
-    ASSERT_TRUE(MakeEntries(b, {"A\\", "A\\x.ips", "top.ips"}));
-    // Two ways back to the root: entered, they would branch at every level.
-    scannerfixture::ScannerDirLink back(b + "\\A\\back", b), self(b + "\\self", b);
-    if (!back.Made() || !self.Made()) GTEST_SKIP() << "no directory links on this system";
+    ASSERT_TRUE(MakeEntries(b, {"A\\", "A\\a42.ips", "C\\", "C\\c42.ips", "top42.ips"}));
+    // Back to the root, and a pair of folders that lead into each other: entered each time,
+    // they would branch at every level.
+    scannerfixture::ScannerDirLink back(b + "\\A\\back", b), toC(b + "\\A\\toC", b + "\\C"),
+        toA(b + "\\C\\toA", b + "\\A"), self(b + "\\self", b);
+    if (!back.Made() || !toC.Made() || !toA.Made() || !self.Made())
+        GTEST_SKIP() << "no directory links on this system";
 
-    auto scanner = std::make_shared<CDirScanner>();
-    const bool bFinished = scannerfixture::RunsWithin(20000, [scanner, b] {
-        scanner->ScanFolders(b.c_str(), TRUE);
-        scanner->ScanFiles("*.ips", TRUE, FALSE);
-    });
-    ASSERT_TRUE(bFinished) << "the scan did not end";
+    auto scanner = ScanWithin(b);
+    ASSERT_TRUE(scanner) << "the scan did not end";
+    // A\toC leads to C before C's own turn: C is walked there, and its link back to A, an
+    // ancestor, is not entered; C itself is an ordinary folder and walked again, its link to
+    // A, walked already, not entered.
     EXPECT_EQ(Folders(*scanner),
-              (std::vector<std::string>{b + "\\A\\back", b + "\\A", b + "\\self", b}));
+              (std::vector<std::string>{b + "\\A\\back", b + "\\A\\toC\\toA", b + "\\A\\toC", b + "\\A",
+                                        b + "\\C\\toA", b + "\\C", b + "\\self", b}));
     // Listing one folder does not descend, so a link's own entries are listed once.
     EXPECT_EQ(EntryPaths(*scanner, true),
-              (std::vector<std::string>{b + "\\A\\back\\top.ips", b + "\\A\\x.ips",
-                                        b + "\\self\\top.ips", b + "\\top.ips"}));
+              (std::vector<std::string>{b + "\\A\\a42.ips", b + "\\A\\back\\top42.ips",
+                                        b + "\\A\\toC\\c42.ips", b + "\\A\\toC\\toA\\a42.ips",
+                                        b + "\\C\\c42.ips", b + "\\C\\toA\\a42.ips",
+                                        b + "\\self\\top42.ips", b + "\\top42.ips"}));
+}
+
+TEST(DirScanner, FoldersPastThePathLengthLimitListTheirPatches) {
+    TempDir dir;
+    const std::string b = dir.Path();
+    // Five levels of 60 characters: the deepest two lie past 259 characters, with the
+    // searches made in them.
+    std::vector<std::string> folders;
+    std::string relative;
+    for (char c = 'a'; c < 'a' + 5; ++c) {
+        relative += std::string(60, c);
+        ASSERT_TRUE(MakeEntries(b, {(relative + "\\").c_str(), (relative + "\\p42.ips").c_str()}));
+        folders.insert(folders.begin(), b + "\\" + relative);
+        relative += "\\";
+    }
+    ASSERT_GT(folders.front().size(), 300u);
+    folders.push_back(b);
+
+    CDirScanner scanner;
+    scanner.ScanFolders(b.c_str(), TRUE);
+    EXPECT_EQ(Folders(scanner), folders);
+    // As the dialog lists one folder's patches: the path shown as it is, without a prefix.
+    for (const std::string& folder : std::vector<std::string>(folders.begin(), folders.end() - 1)) {
+        SCOPED_TRACE(std::to_string(folder.size()) + " characters");
+        CDirScanner one;
+        one.ScanFolders(folder.c_str(), FALSE);
+        EXPECT_TRUE(one.ScanFiles("*42*.ips", TRUE, FALSE));
+        EXPECT_EQ(EntryPaths(one), std::vector<std::string>{folder + "\\p42.ips"});
+    }
 }

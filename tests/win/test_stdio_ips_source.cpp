@@ -8,6 +8,7 @@
 
 #include "patcher/engine/IpsApplier.h"
 #include "patcher/engine/StdioIpsSource.h"
+#include "tests/support/IpsText.h"
 #include "tests/support/TestPaths.h"
 
 TEST(StdioIpsSource, ReadsInAnyPiecesAcrossItsBlocks) {
@@ -93,22 +94,22 @@ TEST(StdioIpsSource, EngineAppliesRecordsLyingAcrossBlockEndsAsFromPlainReads) {
     // applied from the file (in place and across refills) and from plain reads must agree.
     uint32_t x = 99;
     auto rnd = [&x] { return (x = x * 1664525u + 1013904223u) >> 8; };
-    std::string patch = "PATCH";
+    std::vector<IpsText::Rec> recs;
     for (int i = 0; i < 4000; ++i) {
         uint32_t offset = rnd() % 0x60000;
         if (offset == 0x454F46) ++offset;
-        patch += {char(offset >> 16), char(offset >> 8), char(offset)};
         const uint32_t kind = rnd() % 10;
         if (kind == 0) {
-            const uint32_t count = rnd() % 3000;
-            patch += {char(0), char(0), char(count >> 8), char(count), char(rnd())};
+            const uint16_t count = static_cast<uint16_t>(rnd() % 3000);
+            recs.push_back({offset, "", count, char(rnd())});
             continue;
         }
         const uint32_t size = kind == 1 ? 60000 + rnd() % 5536 : 1 + rnd() % (kind < 5 ? 16 : 700);
-        patch += {char(size >> 8), char(size)};
-        for (uint32_t k = 0; k < size; ++k) patch += char(rnd());
+        std::string data;
+        for (uint32_t k = 0; k < size; ++k) data += char(rnd());
+        recs.push_back({offset, data, 0, 0});
     }
-    patch += "EOF";
+    const std::string patch = IpsText::Encode(recs);
     ASSERT_GT(patch.size(), 5 * StdioIpsSource::kBlockSize);
     testpaths::TempDir dir;
     const std::string path = dir.File("p.ips");
