@@ -19,7 +19,8 @@ struct HostRomInfo {
     const char* romName;
     int32_t romNumber;
 };
-static_assert(sizeof(HostRomInfo) == 20, "the host's record is five 32-bit words");
+// On the 32-bit target; the native builds of the window-free code have 8-byte pointers.
+static_assert(sizeof(void*) != 4 || sizeof(HostRomInfo) == 20, "the host's record is five 32-bit words");
 
 // Module-wide; zero until initPlugin.
 struct HostCallbacks {
@@ -27,5 +28,5 @@ struct HostCallbacks {
     LaunchRomProc launchRom;
     DWORD hostData;
 };
-static_assert(sizeof(HostCallbacks) == 12, "three 32-bit words");
+static_assert(sizeof(void*) != 4 || sizeof(HostCallbacks) == 12, "three 32-bit words");
 

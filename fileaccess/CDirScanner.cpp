@@ -209,6 +209,7 @@ BOOL CDirScanner::ScanFolder(CString strFolder, CString strPattern, BOOL bInclud
             if (bFolder ? !bIncludeFolders : !bIncludeFiles) continue;
             CDirEntry entry;
             entry.m_strPath = strPrefix + fd.cFileName;
+            if (fd.cAlternateFileName[0] != '\0') entry.m_strShortPath = strPrefix + fd.cAlternateFileName;
             entry.m_bFolder = bFolder ? 1 : 0;
             entry.m_dwAttributes = fd.dwFileAttributes;
             entry.m_ftCreation = fd.ftCreationTime;

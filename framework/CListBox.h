@@ -14,6 +14,13 @@ public:
     int AddString(const char* pszString) {
         return static_cast<int>(::SendMessageA(m_hWnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pszString)));
     }
+    // The value kept with an item (it moves with the item as the control sorts); LB_ERR on failure.
+    int SetItemData(int nIndex, DWORD_PTR dwData) {
+        return static_cast<int>(::SendMessageA(m_hWnd, LB_SETITEMDATA, nIndex, static_cast<LPARAM>(dwData)));
+    }
+    DWORD_PTR GetItemData(int nIndex) const {
+        return static_cast<DWORD_PTR>(::SendMessageA(m_hWnd, LB_GETITEMDATA, nIndex, 0));
+    }
     void ResetContent() { ::SendMessageA(m_hWnd, LB_RESETCONTENT, 0, 0); }
     void GetText(int nIndex, CString& rString) const;
 };

@@ -228,6 +228,13 @@ bool DemoDriver::WaitForClose(HWND dlg) {
             clean = false;
             if (Text(hwnd) == kCaption) {
                 Say("message box: " + Text(GetDlgItem(hwnd, kMessageText)));
+                // The box over the dialog, as the user sees it: it shows centred on its owner.
+                if (!m_plan.shotFolder.empty()) {
+                    Sleep(800);
+                    std::string path = m_plan.shotFolder + "\\box.bmp", error;
+                    if (WindowShot::Save(dlg, path, &error)) Say("screenshot " + path);
+                    else Say("no screenshot of the box: " + error);
+                }
                 Click(hwnd, IDOK);
             } else {
                 Say("the plug-in asks for a folder (\"" + Text(hwnd) + "\"): cancelled; preset OutputPath");

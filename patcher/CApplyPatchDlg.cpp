@@ -1,17 +1,16 @@
 #include "patcher/CApplyPatchDlg.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "fileaccess/CDirScanner.h"
+#include "fileaccess/ShortPaths.h"
 #include "framework/CFile.h"
 #include "framework/ScopedRedrawOff.h"
+#include "patcher/ApplyMessages.h"
 #include "patcher/CFolderPicker.h"
 #include "patcher/HostSetSize.h"
-#include "patcher/engine/IpsApplier.h"
 #include "patcher/OutputFileName.h"
-#include "patcher/engine/StdioIpsSource.h"
-#include "patcher/engine/StdoutIpsLog.h"
+#include "patcher/engine/ApplyJob.h"
 #include "boundary/SettingsStore.h"
 
 const char CApplyPatchDlg::kTitleBaseFolder[] = "Veuillez s\xE9lectioner le r\xE9pertoire de base.";
@@ -20,19 +19,6 @@ const char CApplyPatchDlg::kTitleOutputFolder[] =
 
 namespace {
 const char kCaption[] = VORTANE_NAME;
-const char kParseError[] = "Erreur sur le parse du fichier %s. Fichier incorrect?";
-const char kWriteError[] = "Impossible d'\xE9""crire le fichier de sortie %s.";
-const char kNoMemory[] = "M\xE9moire insuffisante pour appliquer le fichier IPS %s.";
-
-// Writes the whole image; a partial file is removed so nothing half-written is launched.
-bool WriteImage(const CString& strPath, const RomImage& image) {
-    FILE* f = std::fopen(strPath, "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(image.Data(), 1, image.Size(), f) == image.Size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) std::remove(strPath);
-    return ok;
-}
 
 // The path relative to the folder it starts with. Only the leading copy goes: a relative or
 // short base can occur again inside a path (base "ips" in "Hacks\chips\x.ips").
@@ -137,24 +123,48 @@ void CApplyPatchDlg::OnSelchangeFolders() {
 
     CDirScanner scanner;
     scanner.ScanFolders(strFolder, FALSE);
-    CString strPattern;
-    strPattern.Format("*%d*.ips", RomNumber());
-    scanner.ScanFiles(strPattern, TRUE, FALSE);
+    for (const char* pszPattern : {"*%d*.ips", "*%d*.bps", "*%d*.ups"}) {
+        CString strPattern;
+        strPattern.Format(pszPattern, RomNumber());
+        scanner.ScanFiles(strPattern, TRUE, FALSE);
+    }
 
     ScopedRedrawOff redrawOff(m_lbPatches.m_hWnd);
     m_lbPatches.ResetContent();
-    for (const CDirEntry& entry : scanner.m_arrEntries)
-        m_lbPatches.AddString(WithoutPrefix(entry.m_strPath, strPrefix));
+    m_arrPatchPaths.clear();
+    for (const CDirEntry& entry : scanner.m_arrEntries) {
+        const int nIndex = m_lbPatches.AddString(WithoutPrefix(entry.m_strPath, strPrefix));
+        if (nIndex < 0) continue;
+        m_lbPatches.SetItemData(nIndex, m_arrPatchPaths.size());
+        m_arrPatchPaths.push_back(entry.OpenPath());
+    }
+}
+
+CString CApplyPatchDlg::PatchPath(int nIndex) const {
+    CString strItem;
+    m_lbPatches.GetText(nIndex, strItem);
+    CString strPath;
+    strPath.Format("%s\\%s", ListedBase().c_str(), strItem.c_str());
+    // A name the code page cannot hold is listed with '?' and opens through its 8.3 name.
+    const DWORD_PTR nPath = m_lbPatches.GetItemData(nIndex);
+    if (strItem.Find('?') >= 0 && nPath < m_arrPatchPaths.size()) return m_arrPatchPaths[nPath];
+    return strPath;
 }
 
 void CApplyPatchDlg::OnSelchangePatches() {
     const int nIndex = m_lbPatches.GetCurSel();
     if (nIndex == LB_ERR) return;  // nothing selected: nothing to show
+    const CString strPatch = PatchPath(nIndex);
+    if (strPatch.GetLength() < 3) return;
     CString strItem;
     m_lbPatches.GetText(nIndex, strItem);
-    const CString strPatch = ListedBase() + "\\" + strItem;
-    if (strPatch.GetLength() < 3) return;
-    const CString strReadme = strPatch.Left(strPatch.GetLength() - 3) + "txt";
+    CString strReadme;
+    if (strItem.Find('?') >= 0) {
+        strReadme = ShortPaths::SiblingOf(strPatch, L"txt");
+        if (strReadme.IsEmpty()) return;
+    } else {
+        strReadme = strPatch.Left(strPatch.GetLength() - 3) + "txt";
+    }
 
     CFile file;
     if (!file.Open(strReadme, CFile::modeRead | CFile::shareDenyNone)) return;
@@ -200,13 +210,7 @@ void CApplyPatchDlg::OnOK() {
     const int nCount = m_lbPatches.GetCount();
     const bool bApplied = nIndex != LB_ERR && nCount >= 1;
     CString strOutPath;
-    if (bApplied) {
-        CString strItem;
-        m_lbPatches.GetText(nIndex, strItem);
-        CString strPatchPath;
-        strPatchPath.Format("%s\\%s", ListedBase().c_str(), strItem.c_str());
-        ApplyPatch(strPatchPath, &strOutPath);
-    }
+    if (bApplied) ApplyPatch(PatchPath(nIndex), &strOutPath);
 
     CDialog::OnOK();
 
@@ -216,57 +220,13 @@ void CApplyPatchDlg::OnOK() {
     }
 }
 
-void CApplyPatchDlg::Report(const char* pszFormat, const char* pszPath) {
-    CString strText;
-    strText.Format(pszFormat, pszPath);
-    MessageBox(strText, kCaption, MB_OK);
-}
-
 void CApplyPatchDlg::ApplyPatch(CString patchPath, CString* pOutPath) {
-    RomImage image;
-    if (!image.AllocateInitial()) {
-        Report(kNoMemory, patchPath.c_str());
+    const CString strOut = OutputFileName::Build(m_strOutputFolder, m_pRomInfo ? m_pRomInfo->romName : "");
+    const ApplyOutcome outcome = ApplyJob::Run(m_pHost, m_pRomInfo, &setSize, patchPath, strOut);
+    if (outcome.status == ApplyStatus::Written) {
+        if (pOutPath) *pOutPath = outcome.outPath.c_str();
         return;
     }
-
-    DWORD dwSize = 0;
-    void* pBlock = image.Detach();
-    FetchRomImageProc pfnFetch = m_pHost ? m_pHost->fetchRomImage : nullptr;
-    if (pfnFetch && m_pRomInfo)
-        pfnFetch(&pBlock, &dwSize, m_pRomInfo->romHandle, 0xFFFFFFFF, &setSize);
-    image.Adopt(pBlock, dwSize);
-
-    StdioIpsSource source(patchPath);
-    if (!source.IsOpen()) {
-        StdoutIpsLog::PatchNotFound(stdout, patchPath);
-        std::fflush(stdout);
-        return;
-    }
-
-    StdoutIpsLog log(stdout);
-    IpsResult result = IpsApplier::Apply(source, image, &log);
-    source.Close();
-    log.Flush();
-
-    switch (result) {
-    case IpsResult::ParseError:
-        image.Free();
-        Report(kParseError, patchPath.c_str());
-        return;
-    case IpsResult::OutOfMemory:
-        image.Free();
-        Report(kNoMemory, patchPath.c_str());
-        return;
-    case IpsResult::Applied:
-        break;
-    }
-
-    CString strOut = OutputFileName::Build(m_strOutputFolder, m_pRomInfo ? m_pRomInfo->romName : "");
-    bool written = WriteImage(strOut, image);
-    image.Free();
-    if (!written) {
-        Report(kWriteError, strOut.c_str());
-        return;
-    }
-    if (pOutPath) *pOutPath = strOut;
+    const CString strText = ApplyMessages::For(outcome, patchPath, strOut);
+    if (!strText.IsEmpty()) MessageBox(strText, kCaption, MB_OK);
 }

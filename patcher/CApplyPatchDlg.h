@@ -4,6 +4,8 @@
 // viewer, and the output folder. OK applies the selected patch and may ask the host to
 // start the result.
 
+#include <vector>
+
 #include "framework/CButton.h"
 #include "framework/CComboBox.h"
 #include "framework/CDialog.h"
@@ -29,9 +31,10 @@ public:
     // the first of them.
     void FillFolders(CString base);
 
-    // Fetches the ROM from the host, applies the patch at patchPath and writes
-    // "<output folder>\patched_<rom>.gba". *pOutPath is set only when the whole patch was
-    // applied and the file written; it stays empty after every failure.
+    // Fetches the ROM from the host, applies the patch at patchPath by its format and writes
+    // "<output folder>\patched_<rom>.gba"; a failure is told in a box owned by the dialog.
+    // *pOutPath is set only when the whole patch was applied and the file written; it stays
+    // empty after every failure.
     void ApplyPatch(CString patchPath, CString* pOutPath);
 
     const HostRomInfo* m_pRomInfo;
@@ -59,13 +62,17 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // What opens each listed patch, by the index its list item keeps as its data.
+    std::vector<CString> m_arrPatchPaths;
+
     // Asks for a folder in a fresh picker owned by the dialog; a chosen one goes into rFolder
     // and the setting at once. False when none was chosen (rFolder unchanged).
     bool BrowseAndStore(const char* pszTitle, const char* pszSetting, CString& rFolder);
-    // A message box owned by the dialog: the format filled with one path.
-    void Report(const char* pszFormat, const char* pszPath);
     // The base folder as the folder lists name it: a drive's root (C:\) without its separator,
     // so that "\" and "\Hacks" added to it make the folders' paths.
     CString ListedBase() const;
+    // The path of the list's item nIndex that opens it: the base folder, "\" and the item, or
+    // the 8.3 form for a name the code page cannot hold.
+    CString PatchPath(int nIndex) const;
     int RomNumber() const noexcept { return m_pRomInfo ? m_pRomInfo->romNumber : 0; }
 };

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Generates the demo collection: made-up ROM images, IPS patches for them and their readmes.
+"""Generates the demo collection: made-up ROM images, IPS, BPS and UPS patches for them and
+their readmes.
 
     python3 scripts/make_demo.py FOLDER
 
@@ -13,6 +14,7 @@ import os
 import random
 import shutil
 import sys
+import zlib
 
 
 def ips(records, cut=0):
@@ -31,6 +33,74 @@ def ips(records, cut=0):
             out += len(data).to_bytes(2, "big") + data
     out += b"EOF"
     return bytes(out[:len(out) - cut] if cut else out)
+
+
+def number(value):
+    """The variable-length number of BPS and UPS."""
+    out = bytearray()
+    while True:
+        x = value & 0x7F
+        value >>= 7
+        if value == 0:
+            return bytes(out + bytes([0x80 | x]))
+        out.append(x)
+        value -= 1
+
+
+def footer(body, source, target):
+    body += zlib.crc32(source).to_bytes(4, "little") + zlib.crc32(target).to_bytes(4, "little")
+    return bytes(body + zlib.crc32(body).to_bytes(4, "little"))
+
+
+def bps(source, actions):
+    """A BPS file from the actions ("source", length), ("data", bytes), ("source_copy", length,
+    offset) and ("target_copy", length, offset), offsets absolute; the target is built here."""
+    target = bytearray()
+    body = bytearray()
+    source_rel = target_rel = 0
+    for action in actions:
+        kind, arg = action[0], action[1]
+        length = len(arg) if kind == "data" else arg
+        code = ["source", "data", "source_copy", "target_copy"].index(kind)
+        body += number((length - 1) << 2 | code)
+        if kind == "source":
+            target += source[len(target):len(target) + length]
+        elif kind == "data":
+            body += arg
+            target += arg
+        else:
+            at = action[2]
+            rel = at - (source_rel if kind == "source_copy" else target_rel)
+            body += number(abs(rel) << 1 | (rel < 0))
+            for i in range(length):
+                target.append((source if kind == "source_copy" else target)[at + i])
+            if kind == "source_copy":
+                source_rel = at + length
+            else:
+                target_rel = at + length
+    head = b"BPS1" + number(len(source)) + number(len(target)) + number(0)
+    return footer(bytearray(head) + body, source, bytes(target)), bytes(target)
+
+
+def ups(source, target):
+    """A UPS file that turns source into target: one hunk per run of differing bytes."""
+    body = bytearray(b"UPS1" + number(len(source)) + number(len(target)))
+    at = lambda b, i: b[i] if i < len(b) else 0
+    last = i = 0
+    n = max(len(source), len(target))
+    while i < n:
+        if at(source, i) == at(target, i):
+            i += 1
+            continue
+        start = i
+        xor = bytearray()
+        while i < n and at(source, i) != at(target, i):
+            xor.append(at(source, i) ^ at(target, i))
+            i += 1
+        body += number(start - last) + xor + b"\0"
+        last = i + 1
+        i += 1
+    return footer(body, source, target)
 
 
 def ascii_text(lines):
@@ -58,13 +128,16 @@ ROMS = [  # number, title, size
 
 def make_roms(root):
     rng = random.Random(42)
-    for number, title, size in ROMS:
+    images = {}
+    for num, title, size in ROMS:
         image = bytearray(rng.getrandbits(8) for _ in range(size))
         image[0xA0:0xAC] = title.upper().encode("ascii")[:12].ljust(12, b"\0")
-        write(os.path.join(root, "roms", f"{number:04d} - {title}.gba"), bytes(image))
+        images[num] = bytes(image)
+        write(os.path.join(root, "roms", f"{num:04d} - {title}.gba"), images[num])
+    return images
 
 
-def make_patches(base):
+def make_patches(base, images):
     p = lambda *parts: os.path.join(base, *parts)
     # Base folder: an ASCII readme.
     write(p("0042_titre.ips"), ips([(0xA0, b"QUETE DEMO\0\0")]))
@@ -102,12 +175,42 @@ def make_patches(base):
     write(p("0128_jardin_fr.txt"), utf16_text(["Puzzle Garden devient \u00ab\u00a0Jardin\u00a0\u00bb.", "",
                                               "Traduction compl\u00e8te des menus."]))
 
+    # BPS and UPS, which carry the CRC32 of the ROM they are made for.
+    quest = images[42]
+    title = b"QUETE V2 BPS"
+    v2, _ = bps(quest, [("source", 0xA0), ("data", title), ("source_copy", 0x1000 - 0xAC, 0xAC),
+                        ("data", b"\x1F\x3E"), ("target_copy", 0x3FE, 0x1000),  # a run of the two bytes
+                        ("source_copy", len(quest) - 0x1400, 0x1400), ("data", b"Fin de la traduction.")])
+    write(p("Traductions", "quete_42_v2.bps"), v2)
+    write(p("Traductions", "quete_42_v2.txt"), utf16_text([
+        "Traduction fran\u00e7aise v2 de Demo Quest, au format BPS", "",
+        "Le fichier BPS porte le CRC32 de la ROM d'origine, celui du r\u00e9sultat et le sien :",
+        "le plug-in v\u00e9rifie les trois avant d'\u00e9crire quoi que ce soit.",
+        "La ROM s'allonge de 21 octets."]))
+    palette = bytearray(quest)
+    palette[0x0800:0x0840] = bytes(range(0xC0, 0x100))
+    palette[0xA0:0xAC] = b"QUETE UPS\0\0\0"
+    write(p("Hacks", "palette_42.ups"), ups(quest, bytes(palette)))
+    write(p("Hacks", "palette_42.txt"), ascii_text([
+        "Palette hack for Demo Quest, as a UPS patch", "",
+        "UPS carries the CRC32 of the input ROM, of the output and of the patch itself;",
+        "a wrong ROM is refused with the expected and the actual CRC32."]))
+    # Made for another dump of the ROM (the one a user might have): the wrong-ROM box shows.
+    other = bytearray(quest)
+    other[0x10:0x14] = b"DUMP"
+    wrong, _ = bps(bytes(other), [("source", 0xA0), ("data", title), ("source_copy", len(other) - 0xAC, 0xAC)])
+    write(p("Traductions", "quete_42_autre_dump.bps"), wrong)
+    write(p("Traductions", "quete_42_autre_dump.txt"), ascii_text([
+        "Made for another dump of Demo Quest (F).", "",
+        "The plug-in compares the ROM's CRC32 and size with the ones this patch expects",
+        "and refuses it: nothing is written, nothing is started."]))
+
 
 def main(root):
     for sub in ("roms", "ips", "out"):
         shutil.rmtree(os.path.join(root, sub), ignore_errors=True)
-    make_roms(root)
-    make_patches(os.path.join(root, "ips"))
+    images = make_roms(root)
+    make_patches(os.path.join(root, "ips"), images)
     os.makedirs(os.path.join(root, "out"), exist_ok=True)
     print(f"demo collection in {root}")
 

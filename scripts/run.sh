@@ -4,7 +4,8 @@
 # Arguments go to the host (--click N, --emulator EXE, ...).
 # Without a DISPLAY the host runs on a virtual screen in demo mode: a driver thread applies a
 # demo patch through the real dialog, the host prints what was written and what would be
-# started, and screenshots land in $VORTANE_BUILD (host.png, dialog.png). Exit code 0 when
+# started, and screenshots land in $VORTANE_BUILD (host.png, dialog.png, and box.png when the
+# plug-in showed a message box). Exit code 0 when
 # the patched ROM was written.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
@@ -30,7 +31,7 @@ if [ -n "${VORTANE_VIRTUAL_DISPLAY:-}" ] && ! has --demo; then
     args=(--demo 42 --demo-patch 'Hacks\couleurs_42.ips' "${args[@]}")
 fi
 # Only this run's pictures are converted.
-rm -rf "$shots"
+rm -rf "$shots" "$BUILD/box.png"
 if has --demo && ! has --shots; then
     mkdir -p "$shots"
     args+=(--shots "$(winepath -w "$shots")")
@@ -38,7 +39,7 @@ fi
 
 status=0
 wine "$BUILD/cross/host/kessendrale.exe" --collection "$(winepath -w "$demo/roms")" "${args[@]}" || status=$?
-for name in host dialog; do
+for name in host dialog box; do
     if [ -f "$shots/$name.bmp" ]; then
         /usr/bin/convert "bmp:$shots/$name.bmp" -strip "$BUILD/$name.png"
         echo "screenshot: $BUILD/$name.png"

@@ -77,3 +77,13 @@ for name in host dialog; do
     cp "$BUILD/$name.png" "$ROOT/docs/$name.png"
     echo "docs/$name.png"
 done
+
+# The wrong-ROM box over the dialog: a BPS patch of the demo made for another dump of the ROM.
+if bash "$ROOT/scripts/run.sh" --demo 42 --demo-patch 'Traductions\quete_42_autre_dump.bps' >"$work/box.log" 2>&1 ||
+   [ ! -f "$BUILD/box.png" ]; then
+    echo "screenshots: the wrong-ROM run showed no box" >&2
+    cat "$work/box.log" >&2
+    exit 1
+fi
+cp "$BUILD/box.png" "$ROOT/docs/wrong-rom.png"
+echo "docs/wrong-rom.png"

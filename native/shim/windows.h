@@ -1,6 +1,6 @@
 #pragma once
-// The few system types and calls that the window-free viewer sources name, for their native
-// sanitizer and fuzz builds. The calls are defined by whatever the native target links in
+// The few system types and calls that the window-free sources name (the viewer's, and the
+// host's types that the apply job takes), for their native sanitizer and fuzz builds. The calls are defined by whatever the native target links in
 // place of the system (tests/fuzz/support/MemoryFile.cpp: one file held in memory).
 
 #include <cstddef>
@@ -23,6 +23,9 @@ typedef void* LPVOID;
 typedef const void* LPCVOID;
 typedef void* HANDLE;
 typedef size_t SIZE_T;
+
+// The calling convention of the host's callbacks means nothing off the 32-bit target.
+#define WINAPI
 
 #define TRUE 1
 #define FALSE 0

@@ -42,6 +42,16 @@ bool RomImage::Grow(uint32_t nWriteStart, uint32_t nNewSize) noexcept {
     return true;
 }
 
+bool RomImage::ResizeExactly(uint32_t nNewSize) noexcept {
+    void* p = Resize(m_pBlock, nNewSize);
+    if (!p) return false;
+    m_pBlock = p;
+    if (nNewSize > m_nSize) std::memset(Data() + m_nSize, 0, nNewSize - m_nSize);
+    m_nSize = nNewSize;
+    m_nCapacity = nNewSize ? nNewSize : 1;
+    return true;
+}
+
 void* RomImage::Detach() noexcept {
     void* p = m_pBlock;
     m_pBlock = nullptr;

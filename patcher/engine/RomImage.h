@@ -36,6 +36,10 @@ public:
     bool GrowToWrite(uint32_t nWriteStart, uint32_t nNewSize) noexcept {
         return nNewSize <= m_nSize || Grow(nWriteStart, nNewSize);
     }
+    // Makes the image exactly nNewSize bytes, its block too: a shrink gives the tail back, a
+    // growth zeroes the new bytes. False when the heap cannot supply it; the image is then
+    // unchanged.
+    bool ResizeExactly(uint32_t nNewSize) noexcept;
     void Free() noexcept;
 
     // The heap operation behind setSize: a block of nNewSize bytes keeping the first

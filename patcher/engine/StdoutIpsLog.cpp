@@ -197,6 +197,6 @@ void StdoutIpsLog::Flush() {
     m_nUsed = 0;
 }
 
-void StdoutIpsLog::PatchNotFound(FILE* pOut, const char* pszPath) {
-    std::fprintf(pOut, "Fichier IPS <%s> introuvable\n", pszPath);
+void StdoutIpsLog::PatchNotFound(FILE* pOut, const char* pszPath, const char* pszFormat) {
+    std::fprintf(pOut, "Fichier %s <%s> introuvable\n", pszFormat, pszPath);
 }

@@ -23,7 +23,8 @@ public:
     // Writes out what is gathered.
     void Flush();
 
-    static void PatchNotFound(FILE* pOut, const char* pszPath);
+    // "Fichier IPS <path> introuvable", the format's name in place of IPS for the others.
+    static void PatchNotFound(FILE* pOut, const char* pszPath, const char* pszFormat = "IPS");
 
 private:
     // Room for at least nBytes more, writing the block out first when needed.

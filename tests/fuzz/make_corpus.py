@@ -4,6 +4,7 @@ the files are committed, so this only needs running again after a change to it).
 once showed a fault are kept beside the seeds as regress-<what>."""
 import os
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -62,6 +63,134 @@ def ips_files():
         size = (0, 1, 4)[i % 3]      # image bytes / 64 before the patch
         files[name] = bytes([options, size]) + patch
     return files
+
+
+# ---- bps and ups: options byte, image size / 4, then the patch ----
+# Options (see fuzz_checksummed.cpp): 1 patch CRC, 2 source CRC, 4 target CRC, 8 image size
+# from the header; the seeds carry right CRCs all the same.
+
+def vli(v):
+    out = bytearray()
+    while True:
+        x = v & 0x7F
+        v >>= 7
+        if v == 0:
+            out.append(0x80 | x)
+            return bytes(out)
+        out.append(x)
+        v -= 1
+
+
+def footer(body, source, target):
+    b = body + struct.pack("<II", zlib.crc32(source), zlib.crc32(target))
+    return b + struct.pack("<I", zlib.crc32(b))
+
+
+def seed_image(size, size_byte):
+    return bytes((i * 7 + size_byte) & 0xFF for i in range(size))
+
+
+class Bps:
+    """Actions applied here as they are spelled, so that each seed's target CRC is right."""
+
+    def __init__(self, source, target_size, meta=b""):
+        self.source, self.target_size = source, target_size
+        self.body = b"BPS1" + vli(len(source)) + vli(target_size) + vli(len(meta)) + meta
+        self.out = bytearray()
+        self.src_rel = self.tgt_rel = 0
+
+    def cmd(self, n, action):
+        self.body += vli((n - 1) << 2 | action)
+
+    def source_read(self, n):
+        self.cmd(n, 0)
+        self.out += self.source[len(self.out):len(self.out) + n]
+        return self
+
+    def target_read(self, data):
+        self.cmd(len(data), 1)
+        self.body += data
+        self.out += data
+        return self
+
+    def copy(self, n, offset, action):
+        self.cmd(n, action)
+        self.body += vli(abs(offset) << 1 | (offset < 0))
+        if action == 2:
+            self.src_rel += offset
+            self.out += self.source[self.src_rel:self.src_rel + n]
+            self.src_rel += n
+        else:
+            self.tgt_rel += offset
+            for i in range(n):
+                self.out.append(self.out[self.tgt_rel + i])
+            self.tgt_rel += n
+        return self
+
+    def done(self):
+        return footer(self.body, self.source, bytes(self.out))
+
+
+def ups(source, target):
+    body = b"UPS1" + vli(len(source)) + vli(len(target))
+    n = max(len(source), len(target))
+    at = lambda b, i: b[i] if i < len(b) else 0
+    i = last = 0
+    while i < n:
+        if at(source, i) == at(target, i):
+            i += 1
+            continue
+        start = i
+        x = bytearray()
+        while i < n and at(source, i) != at(target, i):
+            x.append(at(source, i) ^ at(target, i))
+            i += 1
+        body += vli(start - last) + bytes(x) + b"\0"
+        last = i + 1
+        i += 1
+    return footer(body, source, target)
+
+
+def checksummed_files(fmt):
+    size_byte = 16                       # a 64-byte image
+    src = seed_image(64, size_byte)
+    files = {}
+    if fmt == "bps":
+        patches = {
+            "source-read": Bps(src, 64).source_read(64),
+            "target-read": Bps(src, 8).target_read(b"newbytes"),
+            "mixed": Bps(src, 70, b"<meta/>").source_read(10).target_read(b"xyz").copy(20, 30, 2)
+                     .copy(17, -40, 2).copy(20, 5, 3),
+            "run": Bps(src, 200).target_read(b"\xAA").copy(199, 0, 3),
+            "pattern": Bps(src, 100).copy(3, 60, 2).copy(97, 0, 3),
+            "shrink": Bps(src, 5).source_read(5),
+            "empty-target": Bps(src, 0),
+        }
+        for name, p in patches.items():
+            files[name] = p.done()
+        full = files["mixed"]
+    else:
+        grown = src + b"\x01\x02\x00\x03"
+        changed = bytearray(src)
+        changed[0] ^= 0xFF
+        changed[30:33] = b"abc"
+        changed[63] = 0
+        files = {
+            "same": ups(src, src),
+            "changed": ups(src, bytes(changed)),
+            "grown": ups(src, grown),
+            "shrunk": ups(src, src[:20]),
+            "from-nothing": ups(b"", b"\x05\x00\x06"),
+        }
+        full = files["changed"]
+    # Cut inside the body with the footer put back: the fuzzer starts from short actions too.
+    for cut in (4, 6, 9, len(full) - 13):
+        files["cut-%02d" % cut] = full[:cut] + full[-12:]
+    out = {}
+    for i, (name, patch) in enumerate(sorted(files.items())):
+        options = (0x0F, 0x0F, 0x07, 0x00)[i % 4]
+        out[name] = bytes([options, size_byte]) + patch
+    return out
 
 
 # ---- line_table: mode, granularity exponent, rows - 1, binary line length, steps, file ----
@@ -132,6 +261,8 @@ def dir_path_files():
 
 if __name__ == "__main__":
     write("ips", ips_files())
+    write("bps", checksummed_files("bps"))
+    write("ups", checksummed_files("ups"))
     write("line_table", line_table_files())
     write("scroll_mapping", scroll_mapping_files())
     write("output_name", name_files())

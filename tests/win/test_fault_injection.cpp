@@ -16,11 +16,13 @@
 
 #include "framework/CWinApp.h"
 #include "framework/UniqueHandle.h"
+#include "patcher/ApplyMessages.h"
 #include "patcher/CApplyPatchDlg.h"
 #include "patcher/PopupSequence.h"
 #include "patcher/engine/ImageHeap.h"
 #include "patcher/engine/IpsApplier.h"
 #include "plugin/PluginExports.h"
+#include "tests/support/ApplyJobFixture.h"
 #include "tests/support/MessageBoxWatcher.h"
 #include "tests/support/IpsText.h"
 #include "tests/support/PatchDialogDriver.h"
@@ -38,9 +40,7 @@ namespace {
 
 const char kRomName[] = "Demo Quest";
 const char kOutputName[] = "patched_Demo Quest.gba";
-const char kNoMemory[] = "M\xE9moire insuffisante pour appliquer le fichier IPS ";
-const char kWriteError[] = "Impossible d'\xE9" "crire le fichier de sortie ";
-const char kBaseTitle[] = "Veuillez s\xE9lectioner le r\xE9pertoire de base.";
+const char* const kBaseTitle = CApplyPatchDlg::kTitleBaseFolder;
 
 using Rec = IpsText::Rec;
 
@@ -91,54 +91,6 @@ int HeapFault::s_nFailAt = 0;
 bool HeapFault::s_bAllAfter = false;
 int HeapFault::s_nFailed = 0;
 
-// The host's side of fetchRomImage, in process, in each of the ways a host may leave it.
-enum class HostFill {
-    Image,        // setSize with the image's size, then the bytes
-    Nothing,      // never calls setSize: the image stays empty
-    SizeZero,     // setSize(0)
-    SizeTooBig,   // setSize with more than the heap has: NULL, variables unchanged
-};
-
-struct InProcessHost {
-    HostFill fill = HostFill::Image;
-    std::string rom;
-    int fetches = 0;
-    bool bSetSizeFailed = false;
-    DWORD dwSizeAfter = 0;
-    void* pBlockAfter = nullptr;
-    std::vector<std::string> launched;
-};
-InProcessHost* g_host = nullptr;
-
-void WINAPI Fetch(void** ppBuf, DWORD* pSize, DWORD, DWORD, SetSizeProc pfnSetSize) {
-    InProcessHost& h = *g_host;
-    ++h.fetches;
-    switch (h.fill) {
-    case HostFill::Nothing:
-        break;
-    case HostFill::SizeZero:
-        h.bSetSizeFailed = pfnSetSize(ppBuf, pSize, 0) == nullptr;
-        break;
-    case HostFill::SizeTooBig: {
-        void* pBefore = *ppBuf;
-        h.bSetSizeFailed = pfnSetSize(ppBuf, pSize, 0xFFFFFFF0u) == nullptr;
-        EXPECT_EQ(*ppBuf, pBefore) << "a failed setSize leaves the host's variables";
-        EXPECT_EQ(*pSize, 0u);
-        break;
-    }
-    case HostFill::Image:
-        if (void* p = pfnSetSize(ppBuf, pSize, static_cast<DWORD>(h.rom.size())))
-            std::memcpy(p, h.rom.data(), h.rom.size());
-        else
-            h.bSetSizeFailed = true;
-        break;
-    }
-    h.dwSizeAfter = *pSize;
-    h.pBlockAfter = *ppBuf;
-}
-
-void WINAPI Launch(const char* pszPath) { g_host->launched.push_back(pszPath); }
-
 // Records that touch every allocation the engine makes: a record past the record buffer's
 // first capacity, growth by plain and run-length records, one far beyond the end, and enough
 // log lines to fill log blocks.
@@ -153,59 +105,26 @@ std::vector<Rec> ManyRecords() {
     return recs;
 }
 
-class FaultApplyTest : public ::testing::Test {
+class FaultApplyTest : public ApplyJobFixture {
 protected:
-    void SetUp() override {
-        g_host = &m_host;
-        m_host.rom = std::string("ROMDATA!", 8);
-        m_info.romHandle = 0xC0FFEE;
-        m_info.romName = kRomName;
-        m_info.romNumber = 42;
-        m_callbacks.fetchRomImage = &Fetch;
-        m_callbacks.launchRom = &Launch;
-        m_dlg.m_strOutputFolder = m_out.Path().c_str();
-    }
-    void TearDown() override { g_host = nullptr; }
-
-    CString Apply(const std::string& patchPath) {
-        CString out;
-        MessageBoxWatcher boxes;
-        StdoutCapture capture;
-        m_dlg.ApplyPatch(patchPath.c_str(), &out);
-        capture.Finish();
-        m_boxes = boxes.Boxes();
-        return out;
-    }
-    std::string OutputFile() const { return m_out.File(kOutputName); }
-
-    // One of the two sound ends of a run: the exact patched image, or the no-memory box
-    // with nothing written and no output path.
-    void ExpectAppliedOrNoMemory(const CString& out, const std::string& patch, const std::string& expected,
-                                 bool* pApplied) {
-        *pApplied = !out.IsEmpty();
+    // One of the two sound ends of a run: the exact patched image, or out of memory with
+    // nothing written and no output path.
+    void ExpectAppliedOrNoMemory(const ApplyOutcome& out, const std::string& expected, bool* pApplied) {
+        *pApplied = out.status == ApplyStatus::Written;
         if (*pApplied) {
-            EXPECT_EQ(std::string(out), OutputFile());
+            EXPECT_EQ(out.outPath, OutputFile());
             bool bRead = false;
             const std::string written = testpaths::ReadFileBytes(OutputFile(), &bRead);
             EXPECT_TRUE(bRead);
             EXPECT_EQ(written.size(), expected.size());
             EXPECT_TRUE(written == expected) << "the output is byte-exact";
-            EXPECT_TRUE(m_boxes.empty());
         } else {
-            ASSERT_EQ(m_boxes.size(), 1u);
-            EXPECT_EQ(m_boxes[0].caption, "VORTANE");
-            EXPECT_EQ(m_boxes[0].text, kNoMemory + patch + ".");
+            EXPECT_EQ(out.status, ApplyStatus::OutOfMemory);
+            EXPECT_EQ(out.outPath, "");
             EXPECT_FALSE(testpaths::FileExists(OutputFile()));
         }
         DeleteFileA(OutputFile().c_str());
     }
-
-    TempDir m_ips, m_out;
-    InProcessHost m_host;
-    HostRomInfo m_info = {};
-    HostCallbacks m_callbacks = {};
-    CApplyPatchDlg m_dlg{&m_info, &m_callbacks};
-    std::vector<MessageBoxWatcher::Box> m_boxes;
 };
 
 }  // namespace
@@ -220,7 +139,7 @@ TEST_F(FaultApplyTest, HeapExhaustionAtEveryEngineAllocationEndsAppliedOrInTheNo
     {
         HeapFault counting(0, false);
         bool bApplied = false;
-        ExpectAppliedOrNoMemory(Apply(patch), patch, expected, &bApplied);
+        ExpectAppliedOrNoMemory(Run(patch), expected, &bApplied);
         ASSERT_TRUE(bApplied);
         calls = HeapFault::Calls();
     }
@@ -237,15 +156,15 @@ TEST_F(FaultApplyTest, HeapExhaustionAtEveryEngineAllocationEndsAppliedOrInTheNo
                          std::to_string(calls[k - 1].nBytes));
             m_host.bSetSizeFailed = false;
             bool bApplied = false;
-            CString out;
+            ApplyOutcome out;
             {
                 HeapFault fault(k, bAllAfter);
-                out = Apply(patch);
+                out = Run(patch);
                 EXPECT_GE(HeapFault::Failed(), 1);
             }
             // A host whose setSize fails keeps its image: the patch then applies to an empty one.
             const std::string image = m_host.bSetSizeFailed ? std::string() : m_host.rom;
-            ExpectAppliedOrNoMemory(out, patch, IpsText::Applied(image, recs), &bApplied);
+            ExpectAppliedOrNoMemory(out, IpsText::Applied(image, recs), &bApplied);
             if (k == 1) {
                 EXPECT_FALSE(bApplied) << "without the first block there is no image";
             }
@@ -276,20 +195,18 @@ TEST_F(FaultApplyTest, HostThatLeavesNoImageOrCannotGetOneGivesAPatchedEmptyImag
         SCOPED_TRACE(c.name);
         m_host.fill = c.fill;
         m_host.bSetSizeFailed = false;
-        CString out = Apply(patch);
+        const ApplyOutcome out = Run(patch);
         EXPECT_EQ(m_host.bSetSizeFailed, c.bSetSizeFails);
         EXPECT_EQ(m_host.dwSizeAfter, 0u);
         EXPECT_NE(m_host.pBlockAfter, nullptr) << "the host is always left a block";
-        EXPECT_EQ(std::string(out), OutputFile());
+        EXPECT_EQ(out.outPath, OutputFile());
         EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), IpsText::Applied("", recs));
-        EXPECT_TRUE(m_boxes.empty());
         DeleteFileA(OutputFile().c_str());
     }
     // The same host with a patch that has no records writes an empty file.
     m_host.fill = HostFill::Nothing;
     ASSERT_TRUE(testpaths::WriteFileBytes(patch, IpsText::Encode({})));
-    CString out = Apply(patch);
-    EXPECT_EQ(std::string(out), OutputFile());
+    EXPECT_EQ(Run(patch).outPath, OutputFile());
     bool bRead = false;
     EXPECT_EQ(testpaths::ReadFileBytes(OutputFile(), &bRead), "");
     EXPECT_TRUE(bRead);
@@ -355,7 +272,9 @@ TEST_F(FaultApplyTest, HeapExhaustionThroughTheDialogShowsTheBoxAndLaunchesNothi
         EXPECT_EQ(m_host.fetches, bFail ? 0 : 1);
         if (bFail) {
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].text, kNoMemory + base.Path() + "\\game42.ips.");
+            CString expected;
+            expected.Format(ApplyMessages::kNoMemory, "IPS", (base.Path() + "\\game42.ips").c_str());
+            EXPECT_EQ(boxes[0].text, std::string(expected));
             EXPECT_EQ(boxes[0].owner, hDialog);
             EXPECT_TRUE(m_host.launched.empty());
             EXPECT_TRUE(testpaths::FilesIn(m_out.Path()).empty());
@@ -475,7 +394,9 @@ TEST_F(FaultDialogTest, ReadOnlyOutputIsWrittenWholeOrReportedAndNeverLaunchedUn
             std::printf("observed (%s): the write-error box\n", c.name);
             ASSERT_EQ(result.boxes.size(), 1u);
             EXPECT_EQ(result.boxes[0].caption, "VORTANE");
-            EXPECT_EQ(result.boxes[0].text, kWriteError + target + ".");
+            CString expected;
+            expected.Format(ApplyMessages::kWriteError, target.c_str());
+            EXPECT_EQ(result.boxes[0].text, std::string(expected));
             EXPECT_TRUE(m_host.Launched().empty());
             bool bExists = false;
             const std::string left = testpaths::ReadFileBytes(target, &bExists);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "framework/UniqueHandle.h"
+#include "patcher/ApplyMessages.h"
+#include "patcher/CApplyPatchDlg.h"
 #include "tests/support/MessageBoxWatcher.h"
 #include "tests/support/IpsText.h"
 #include "tests/support/PatchDialogDriver.h"
@@ -24,8 +26,15 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-const char kBaseTitle[] = "Veuillez s\xE9lectioner le r\xE9pertoire de base.";
-const char kOutputTitle[] = "Veuillez s\xE9lectioner le r\xE9pertoire de sortie des fichiers patch\xE9s.";
+const char* const kBaseTitle = CApplyPatchDlg::kTitleBaseFolder;
+const char* const kOutputTitle = CApplyPatchDlg::kTitleOutputFolder;
+
+// A box text: the product's format filled with one path.
+std::string Filled(const char* pszFormat, const std::string& path) {
+    CString text;
+    text.Format(pszFormat, path.c_str());
+    return std::string(text);
+}
 const char kRomName[] = "Demo Quest";
 const char kOutputName[] = "patched_Demo Quest.gba";
 
@@ -151,6 +160,9 @@ TEST_F(PatchDialogTest, PatchListHoldsTheFilesNamingTheRomNumber) {
          "\\Hacks\\Old", {"Hacks\\Old\\name42.ips"}},
         {"one_level_down", 42, {"Hacks\\h42.ips", "Hacks\\Old\\name42.ips"}, "\\Hacks", {"Hacks\\h42.ips"}},
         {"negative_number", -5, {"a-5.ips", "a5.ips", "b-51.ips", "c-4.ips"}, "\\", {"a-5.ips", "b-51.ips"}},
+        {"three_formats_in_one_sorted_list", 42,
+         {"f42.UPS", "c42.ips", "B42.BPS", "a42.ups", "d42.txt", "e42.bin", "g41.bps", "Hacks\\h42.bps"},
+         "\\", {"a42.ups", "B42.BPS", "c42.ips", "f42.UPS"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -348,7 +360,7 @@ TEST_F(PatchDialogTest, PatchThatFailsToParseShowsTheBoxAndLaunchesNothing) {
         ASSERT_EQ(out.boxes.size(), 1u);
         EXPECT_EQ(out.boxes[0].caption, "VORTANE");
         EXPECT_EQ(out.boxes[0].text,
-                  "Erreur sur le parse du fichier " + m_base.Path() + "\\Hacks\\bad42.ips. Fichier incorrect?");
+                  Filled(ApplyMessages::kParseError, m_base.Path() + "\\Hacks\\bad42.ips"));
         EXPECT_EQ(out.boxes[0].owner, hDialog);
         EXPECT_TRUE(m_host.Launched().empty());
         EXPECT_FALSE(testpaths::FileExists(OutputFile()));
@@ -392,7 +404,7 @@ TEST_F(PatchDialogTest, OutputThatCannotBeWrittenShowsTheBoxAndLaunchesNothing) 
         EXPECT_EQ(m_host.FetchCalls(), 1);
         ASSERT_EQ(result.boxes.size(), 1u);
         EXPECT_EQ(result.boxes[0].caption, "VORTANE");
-        EXPECT_EQ(result.boxes[0].text, "Impossible d'\xE9" "crire le fichier de sortie " + target + ".");
+        EXPECT_EQ(result.boxes[0].text, Filled(ApplyMessages::kWriteError, target));
         EXPECT_TRUE(m_host.Launched().empty());
         if (c.target == Target::EarlierFileStillOpen) {
             hEarlier.Reset();

@@ -1,0 +1,159 @@
+#include "patcher/engine/ApplyJob.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "patcher/engine/BpsApplier.h"
+#include "patcher/engine/ImageHeap.h"
+#include "patcher/engine/IpsApplier.h"
+#include "patcher/engine/RomImage.h"
+#include "patcher/engine/StdioIpsSource.h"
+#include "patcher/engine/StdoutIpsLog.h"
+#include "patcher/engine/UpsApplier.h"
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE* f) const noexcept { std::fclose(f); }
+};
+using UniqueFile = std::unique_ptr<FILE, FileCloser>;
+
+struct HeapBlockFree {
+    void operator()(uint8_t* p) const noexcept { ImageHeap::Free(p); }
+};
+using HeapBytes = std::unique_ptr<uint8_t, HeapBlockFree>;
+
+int64_t FileSize(FILE* f) {
+#ifdef _WIN32
+    if (_fseeki64(f, 0, SEEK_END) != 0) return -1;
+    const int64_t n = _ftelli64(f);
+    if (_fseeki64(f, 0, SEEK_SET) != 0) return -1;
+#else
+    if (fseeko(f, 0, SEEK_END) != 0) return -1;
+    const int64_t n = ftello(f);
+    if (fseeko(f, 0, SEEK_SET) != 0) return -1;
+#endif
+    return n;
+}
+
+void LogNotFound(PatchFormat format, const char* pszPath) {
+    StdoutIpsLog::PatchNotFound(stdout, pszPath, PatchFormatName(format));
+    std::fflush(stdout);
+}
+
+ApplyStatus ApplyIps(const char* pszPatchPath, RomImage& image) {
+    StdioIpsSource source(pszPatchPath);
+    if (!source.IsOpen()) {
+        LogNotFound(PatchFormat::Ips, pszPatchPath);
+        return ApplyStatus::PatchNotFound;
+    }
+    StdoutIpsLog log(stdout);
+    const IpsResult result = IpsApplier::Apply(source, image, &log);
+    source.Close();
+    log.Flush();
+    switch (result) {
+    case IpsResult::Applied: return ApplyStatus::Written;
+    case IpsResult::ParseError: return ApplyStatus::ParseError;
+    case IpsResult::OutOfMemory: break;
+    }
+    return ApplyStatus::OutOfMemory;
+}
+
+ApplyStatus StatusOf(ChecksumResult result) {
+    switch (result) {
+    case ChecksumResult::Applied: return ApplyStatus::Written;
+    case ChecksumResult::PatchDamaged: return ApplyStatus::PatchDamaged;
+    case ChecksumResult::WrongSource: return ApplyStatus::WrongSource;
+    case ChecksumResult::ParseError: return ApplyStatus::ParseError;
+    case ChecksumResult::WrongResult: return ApplyStatus::WrongResult;
+    case ChecksumResult::OutOfMemory: break;
+    }
+    return ApplyStatus::OutOfMemory;
+}
+
+// The checksummed formats check the whole patch before they apply it, so it is read whole.
+void ApplyChecksummed(const char* pszPatchPath, RomImage& image, ApplyOutcome& out) {
+    UniqueFile file(std::fopen(pszPatchPath, "rb"));
+    if (!file) {
+        LogNotFound(out.format, pszPatchPath);
+        out.status = ApplyStatus::PatchNotFound;
+        return;
+    }
+    const int64_t nSize = FileSize(file.get());
+    if (nSize < 0) {
+        out.status = ApplyStatus::ParseError;
+        return;
+    }
+    // A patch is read into one block: one that the address space cannot hold is out of memory.
+    if (static_cast<uint64_t>(nSize) >= static_cast<uint64_t>(SIZE_MAX / 2)) {
+        out.status = ApplyStatus::OutOfMemory;
+        return;
+    }
+    const size_t n = static_cast<size_t>(nSize);
+    HeapBytes patch(static_cast<uint8_t*>(ImageHeap::Allocate(n ? n : 1)));
+    if (!patch) {
+        out.status = ApplyStatus::OutOfMemory;
+        return;
+    }
+    // A file that changed length under us is not the patch that was measured.
+    if (std::fread(patch.get(), 1, n, file.get()) != n || std::fgetc(file.get()) != EOF) {
+        out.status = ApplyStatus::ParseError;
+        return;
+    }
+    file.reset();
+
+    const ChecksumOutcome result = out.format == PatchFormat::Bps ? BpsApplier::Apply(patch.get(), n, image)
+                                                                  : UpsApplier::Apply(patch.get(), n, image);
+    out.status = StatusOf(result.result);
+    out.expectedCrc = result.expectedCrc;
+    out.expectedSize = result.expectedSize;
+    out.actualCrc = result.actualCrc;
+    out.actualSize = result.actualSize;
+}
+
+// Writes the whole image; a partial file is removed so nothing half-written is launched.
+bool WriteImage(const char* pszPath, const RomImage& image) {
+    FILE* f = std::fopen(pszPath, "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(image.Data(), 1, image.Size(), f) == image.Size();
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok) std::remove(pszPath);
+    return ok;
+}
+
+}  // namespace
+
+ApplyOutcome ApplyJob::Run(const HostCallbacks* pHost, const HostRomInfo* pRomInfo, SetSizeProc pfnSetSize,
+                           const char* pszPatchPath, const char* pszOutputPath) {
+    ApplyOutcome out;
+    out.format = PatchFormatOfPath(pszPatchPath);
+    if (out.format == PatchFormat::Unknown) {
+        out.status = ApplyStatus::UnknownFormat;
+        return out;
+    }
+
+    RomImage image;
+    if (!image.AllocateInitial()) {
+        out.status = ApplyStatus::OutOfMemory;
+        return out;
+    }
+    DWORD dwSize = 0;
+    void* pBlock = image.Detach();
+    FetchRomImageProc pfnFetch = pHost ? pHost->fetchRomImage : nullptr;
+    if (pfnFetch && pRomInfo) pfnFetch(&pBlock, &dwSize, pRomInfo->romHandle, 0xFFFFFFFF, pfnSetSize);
+    image.Adopt(pBlock, dwSize);
+
+    if (out.format == PatchFormat::Ips) {
+        out.status = ApplyIps(pszPatchPath, image);
+    } else {
+        ApplyChecksummed(pszPatchPath, image, out);
+    }
+    if (out.status != ApplyStatus::Written) return out;
+
+    if (!WriteImage(pszOutputPath, image)) {
+        out.status = ApplyStatus::WriteFailed;
+        return out;
+    }
+    out.outPath = pszOutputPath;
+    return out;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// What applying a patch that carries CRC32s of its source, its target and itself gives.
+// The checks run in the order of the enumerators: the patch itself, the image against the
+// source, the actions or hunks against their bounds, the result against the target.
+
+#include <cstdint>
+
+enum class ChecksumResult {
+    Applied,       // the image holds the target, exactly its size
+    PatchDamaged,  // the patch's CRC32 does not match its bytes
+    WrongSource,   // the image's size or CRC32 is not the source's
+    ParseError,    // bad magic, too short, a size, number or action out of bounds
+    WrongResult,   // the result's CRC32 is not the target's
+    OutOfMemory,   // the output block could not be had
+};
+
+struct ChecksumOutcome {
+    ChecksumResult result;
+    uint32_t expectedCrc;   // WrongSource: the source's CRC32; WrongResult: the target's
+    uint32_t expectedSize;  // WrongSource: the source's size
+    uint32_t actualCrc;     // WrongSource: the image's CRC32; WrongResult: the result's
+    uint32_t actualSize;    // WrongSource: the image's size
+};

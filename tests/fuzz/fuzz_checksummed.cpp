@@ -1,0 +1,118 @@
+// Any bytes as a BPS patch (built as fuzz_bps) or a UPS patch (fuzz_ups, FUZZ_UPS defined),
+// applied to a small image through a capped heap. The engine's result, its figures and the
+// bytes it leaves are checked against the reference applier's.
+//
+// Input: byte 0 = options, byte 1 = the image's size in units of 4 bytes, then the patch.
+// Random bytes almost never carry a right CRC32, so the options put right ones in, letting
+// the fuzzer reach the actions: bit 0 the patch's own, bit 1 the source's (the image's),
+// bit 2 the target's (the reference's result), bit 3 sizes the image after the header's
+// source size when it is small.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "patcher/engine/BpsApplier.h"
+#include "patcher/engine/ImageHeap.h"
+#include "patcher/engine/PatchCursor.h"
+#include "patcher/engine/UpsApplier.h"
+#include "tests/support/PatchEncoder.h"
+#include "tests/support/ReferencePatcher.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A target of up to 4 GiB takes a few bytes of patch; past the cap the heap is out.
+constexpr size_t kHeapCap = 1 << 18;
+bool g_bCapHit = false;
+
+void* CappedRealloc(void* p, size_t n) {
+    if (n > kHeapCap) {
+        g_bCapHit = true;
+        return nullptr;
+    }
+    return std::realloc(p, n);
+}
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "fuzz_checksummed: %s\n", what);
+    std::abort();
+}
+
+#ifdef FUZZ_UPS
+ChecksumOutcome EngineApply(const Bytes& p, RomImage& img) { return UpsApplier::Apply(p.data(), p.size(), img); }
+ReferencePatcher::Outcome ReferenceApply(const Bytes& p, const Bytes& img) {
+    return ReferencePatcher::Ups(p, img, kHeapCap);
+}
+#else
+ChecksumOutcome EngineApply(const Bytes& p, RomImage& img) { return BpsApplier::Apply(p.data(), p.size(), img); }
+ReferencePatcher::Outcome ReferenceApply(const Bytes& p, const Bytes& img) {
+    return ReferencePatcher::Bps(p, img, kHeapCap);
+}
+#endif
+
+void PutLe32(Bytes& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const ImageHeap::ReallocFn installed = ImageHeap::SetReallocForTesting(&CappedRealloc);
+    (void)installed;
+    if (size < 2) return 0;
+    const uint8_t options = data[0];
+    Bytes patch(data + 2, data + size);
+
+    size_t nImage = size_t{data[1]} * 4;
+    if ((options & 8) && patch.size() > 4) {
+        PatchCursor cur(patch.data() + 4, patch.data() + patch.size());
+        uint64_t n;
+        if (cur.Number(&n) && n <= 4096) nImage = static_cast<size_t>(n);
+    }
+    Bytes rom(nImage);
+    for (size_t i = 0; i < nImage; ++i) rom[i] = static_cast<uint8_t>(i * 7 + data[1]);
+
+    if (patch.size() >= 16) {
+        if (options & 2) PutLe32(patch, patch.size() - 12, PatchEncoder::Crc(rom));
+        if (options & 1) PatchEncoder::FixPatchCrc(patch);
+        if (options & 4) {
+            const ReferencePatcher::Outcome first = ReferenceApply(patch, rom);
+            if (first.outcome.result == ChecksumResult::Applied || first.outcome.result == ChecksumResult::WrongResult)
+                PutLe32(patch, patch.size() - 8, PatchEncoder::Crc(first.output));
+            if (options & 1) PatchEncoder::FixPatchCrc(patch);
+        }
+    }
+    const ReferencePatcher::Outcome ref = ReferenceApply(patch, rom);
+
+    g_bCapHit = false;
+    RomImage image;
+    if (!image.AllocateInitial() || !image.GrowTo(static_cast<uint32_t>(nImage))) Fail("the initial image");
+    if (nImage) std::memcpy(image.Data(), rom.data(), nImage);
+    const ChecksumOutcome o = EngineApply(patch, image);
+
+    if (o.result != ref.outcome.result) Fail("a result other than the reference's");
+    if (o.result == ChecksumResult::OutOfMemory && !g_bCapHit) Fail("out of memory with the heap not out");
+    switch (o.result) {
+    case ChecksumResult::WrongSource:
+        if (o.expectedCrc != ref.outcome.expectedCrc || o.expectedSize != ref.outcome.expectedSize ||
+            o.actualCrc != ref.outcome.actualCrc || o.actualSize != ref.outcome.actualSize)
+            Fail("the wrong source's figures differ");
+        if (image.Size() != nImage || (nImage && std::memcmp(image.Data(), rom.data(), nImage) != 0))
+            Fail("the image changed before the source was found wrong");
+        break;
+    case ChecksumResult::Applied:
+    case ChecksumResult::WrongResult:
+        if (o.expectedCrc != ref.outcome.expectedCrc || o.actualCrc != ref.outcome.actualCrc)
+            Fail("the result's CRC32s differ");
+        if (image.Size() != ref.output.size()) Fail("an output size other than the reference's");
+        if (image.Size() && std::memcmp(image.Data(), ref.output.data(), image.Size()) != 0)
+            Fail("output bytes other than the reference's");
+        break;
+    default:
+        break;
+    }
+    return 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// BPS and UPS applied the plain way, straight from the formats' descriptions, byte by byte
+// into a vector: what the engine's results and bytes are checked against. Shares no code
+// with the engine. No window code: built natively too.
+
+#include <cstdint>
+#include <vector>
+
+#include "patcher/engine/ChecksummedPatch.h"
+
+class ReferencePatcher {
+public:
+    using Bytes = std::vector<uint8_t>;
+    struct Outcome {
+        ChecksumOutcome outcome;
+        Bytes output;  // Applied and WrongResult: the bytes the patch makes
+    };
+
+    // nHeapCap: the largest target or output the heap gives; a sound patch asking for more
+    // is OutOfMemory.
+    static Outcome Bps(const Bytes& patch, const Bytes& source, uint64_t nHeapCap = UINT64_MAX);
+    static Outcome Ups(const Bytes& patch, const Bytes& input, uint64_t nHeapCap = UINT64_MAX);
+};
