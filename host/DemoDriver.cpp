@@ -229,9 +229,9 @@ bool DemoDriver::WaitForClose(HWND dlg) {
             if (Text(hwnd) == kCaption) {
                 Say("message box: " + Text(GetDlgItem(hwnd, kMessageText)));
                 // The box over the dialog, as the user sees it: it shows centred on its owner.
-                if (!m_plan.shotFolder.empty()) {
+                if (!m_shotFolder.empty()) {
                     Sleep(800);
-                    std::string path = m_plan.shotFolder + "\\box.bmp", error;
+                    std::string path = m_shotFolder + "\\box.bmp", error;
                     if (WindowShot::Save(dlg, path, &error)) Say("screenshot " + path);
                     else Say("no screenshot of the box: " + error);
                 }
