@@ -27,11 +27,13 @@ void RepeatBehind(uint8_t* pOut, size_t nDistance, size_t nBytes) {
 
 // One walk over the actions serves both passes: the first checks every bound before a block
 // is asked for (kWrite false, pTarget unused), the second writes the target and takes its
-// CRC32 piece by piece while the bytes are still in the cache.
+// CRC32 a cache's worth at a time behind it: the bytes are read while still in the cache, in
+// pieces large enough for zlib's fast path, which small actions are not.
 template <bool kWrite>
 bool Walk(PatchCursor cur, const uint8_t* pSource, uint32_t nSource, uint8_t* pTarget, uint32_t nTarget,
           uint32_t* pnCrc = nullptr) {
-    uint64_t nOut = 0, nSourceAt = 0, nTargetAt = 0;
+    constexpr uint64_t kCrcPiece = 64 * 1024;
+    uint64_t nOut = 0, nSourceAt = 0, nTargetAt = 0, nCrcDone = 0;
     uint32_t nCrc = 0;
     while (nOut < nTarget) {
         uint64_t nCommand;
@@ -83,10 +85,13 @@ bool Walk(PatchCursor cur, const uint8_t* pSource, uint32_t nSource, uint8_t* pT
             break;
         }
         }
-        if (kWrite) nCrc = Crc32::Of(pTarget + nOut, n, nCrc);
         nOut += nLength;
+        if (kWrite && nOut - nCrcDone >= kCrcPiece) {
+            nCrc = Crc32::Of(pTarget + nCrcDone, static_cast<size_t>(nOut - nCrcDone), nCrc);
+            nCrcDone = nOut;
+        }
     }
-    if (pnCrc) *pnCrc = nCrc;
+    if (kWrite) *pnCrc = Crc32::Of(pTarget + nCrcDone, static_cast<size_t>(nOut - nCrcDone), nCrc);
     return cur.AtEnd();
 }
 
