@@ -120,7 +120,7 @@ ChecksumOutcome BpsApplier::Apply(const uint8_t* pPatch, size_t nPatch, RomImage
     // its own, which then takes the source's place.
     void* pBlock = RomImage::Resize(nullptr, nTargetSize);
     if (!pBlock) return Result(ChecksumResult::OutOfMemory);
-    uint32_t nCrc;
+    uint32_t nCrc = 0;
     Walk<true>(cur, image.Data(), image.Size(), static_cast<uint8_t*>(pBlock), nTargetSize, &nCrc);
     image.Free();
     image.Adopt(pBlock, nTargetSize);
