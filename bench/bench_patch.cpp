@@ -1,5 +1,8 @@
-// Patch engine figures: the whole ApplyPatch (host hand-over, parsing, applying, writing the
-// output) next to reading the patch plus writing an output of the same size, in one run.
+// Patch engine figures, each next to its limit measured in the same run. IPS: the whole
+// ApplyPatch (host hand-over, parsing, applying, writing the output) next to reading the patch
+// plus writing an output of the same size. BPS and UPS: the same job (hand-over, the patch read
+// whole, checked and applied, the output written) next to that limit plus zlib's CRC32 over
+// the image and over the output, which any applier of these formats must compute.
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
@@ -8,16 +11,22 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bench/BenchSupport.h"
 #include "patcher/CApplyPatchDlg.h"
+#include "patcher/engine/BpsApplier.h"
+#include "patcher/engine/Crc32.h"
 #include "patcher/engine/ImageHeap.h"
 #include "patcher/engine/IpsApplier.h"
+#include "patcher/engine/UpsApplier.h"
 #include "patcher/engine/StdioIpsSource.h"
 #include "patcher/engine/StdoutIpsLog.h"
+#include "tests/support/PatchEncoder.h"
+#include "tests/support/ReferencePatcher.h"
 #include <malloc.h>
 
 namespace {
@@ -146,7 +155,7 @@ struct Workload {
 
 }  // namespace
 
-int main() {
+int RunIps() {
     char tmp[MAX_PATH];
     GetTempPathA(MAX_PATH, tmp);
     std::string dir = std::string(tmp) + "vortane-bench-ips";
@@ -256,4 +265,238 @@ int main() {
     DeleteFileA((dir + "\\limit.bin").c_str());
     RemoveDirectoryA(dir.c_str());
     return 0;
+}
+
+// ---- BPS and UPS ----
+
+namespace {
+
+enum class Format { Bps, Ups };
+
+struct ChecksummedWorkload {
+    const char* name;
+    Format format;
+    Bytes source;
+    Bytes patch;
+};
+
+// The patch whole in a block of its size, unzeroed, as a caller holds it for the engine.
+struct WholeFile {
+    std::unique_ptr<uint8_t[]> p;
+    size_t n = 0;
+};
+WholeFile ReadWhole(const std::string& path) {
+    WholeFile w;
+    FILE* f = fopen(path.c_str(), "rb");
+    fseek(f, 0, SEEK_END);
+    const size_t n = static_cast<size_t>(ftell(f));
+    fseek(f, 0, SEEK_SET);
+    w.p.reset(new uint8_t[n ? n : 1]);
+    w.n = fread(w.p.get(), 1, n, f);
+    fclose(f);
+    return w;
+}
+
+// The job as the plug-in runs it for these formats: the host fills a fresh block, the patch
+// is read whole, checked and applied, the output written to a fresh file, the image released.
+bool ChecksummedJob(Format f, const std::string& patchPath, const std::string& out, const Bytes& rom, size_t* pOut) {
+    RomImage image;
+    void* p = RomImage::Resize(nullptr, static_cast<uint32_t>(rom.size()));
+    memcpy(p, rom.data(), rom.size());
+    image.Adopt(p, static_cast<uint32_t>(rom.size()));
+    const WholeFile patch = ReadWhole(patchPath);
+    const ChecksumOutcome o = f == Format::Bps ? BpsApplier::Apply(patch.p.get(), patch.n, image)
+                                               : UpsApplier::Apply(patch.p.get(), patch.n, image);
+    if (o.result != ChecksumResult::Applied) return false;
+    *pOut = image.Size();
+    return WriteAll(out, image.Data(), image.Size());
+}
+
+// The patch with its target's CRC32 put right: the reference applier makes the target.
+Bytes WithTargetCrc(Format f, const Bytes& patch, const Bytes& source) {
+    const ReferencePatcher::Outcome r =
+        f == Format::Bps ? ReferencePatcher::Bps(patch, source) : ReferencePatcher::Ups(patch, source);
+    Bytes p = patch;
+    const uint32_t c = PatchEncoder::Crc(r.output);
+    for (int i = 0; i < 4; ++i) p[p.size() - 8 + i] = uint8_t(c >> (8 * i));
+    PatchEncoder::FixPatchCrc(p);
+    return p;
+}
+
+std::vector<ChecksummedWorkload> ChecksummedWorkloads(std::mt19937& rng) {
+    const uint32_t k32M = 32u << 20, k4M = 4u << 20, k16M = 16u << 20;
+    Bytes big(k32M), small(k4M);
+    for (size_t i = 0; i < big.size(); i += 4096) big[i] = uint8_t(i >> 12);
+    for (size_t i = 0; i < small.size(); i += 4096) small[i] = uint8_t(i >> 12);
+    auto randomBytes = [&](size_t n) {
+        Bytes b(n);
+        for (uint8_t& x : b) x = uint8_t(rng() | 1);
+        return b;
+    };
+    std::vector<ChecksummedWorkload> work;
+    const uint32_t srcBig = PatchEncoder::Crc(big), srcSmall = PatchEncoder::Crc(small);
+    {  // changes of 1 to 16 bytes spread over the image, source reads between them
+        PatchEncoder e = PatchEncoder::Bps(k32M, k32M);
+        uint32_t at = 0;
+        for (int i = 0; i < 100000; ++i) {
+            const uint32_t gap = 1 + rng() % 600, n = 1 + rng() % 16;
+            if (at + gap + n > k32M) break;
+            e.SourceRead(gap).TargetRead(randomBytes(n));
+            at += gap + n;
+        }
+        e.SourceRead(k32M - at);
+        work.push_back({"BPS 100,000 small changes", Format::Bps, big, WithTargetCrc(Format::Bps, e.Finish(srcBig, 0), big)});
+    }
+    {  // the image rebuilt from 1 MiB moves: source copies from anywhere, target copies of earlier output
+        PatchEncoder e = PatchEncoder::Bps(k32M, k32M);
+        const uint32_t kMove = 1u << 20;
+        int64_t sourceAt = 0, targetAt = 0;
+        for (uint32_t out = 0; out < k32M; out += kMove) {
+            if (out >= 4 * kMove && rng() % 2) {
+                const int64_t from = int64_t(rng() % (out / kMove)) * kMove;
+                e.TargetCopy(kMove, from - targetAt);
+                targetAt = from + kMove;
+            } else {
+                const int64_t from = int64_t(rng() % (k32M / kMove)) * kMove;
+                e.SourceCopy(kMove, from - sourceAt);
+                sourceAt = from + kMove;
+            }
+        }
+        work.push_back({"BPS 32 moves of 1 MiB (source, target)", Format::Bps, big,
+                        WithTargetCrc(Format::Bps, e.Finish(srcBig, 0), big)});
+    }
+    {  // the source read whole, then new bytes to 16 MiB
+        PatchEncoder e = PatchEncoder::Bps(k4M, k16M);
+        e.SourceRead(k4M);
+        for (uint32_t end = k4M; end < k16M;) {
+            const uint32_t n = std::min<uint32_t>(64 + rng() % 64, k16M - end);
+            e.TargetRead(randomBytes(n));
+            end += n;
+        }
+        work.push_back({"BPS growth 4 MiB -> 16 MiB", Format::Bps, small,
+                        WithTargetCrc(Format::Bps, e.Finish(srcSmall, 0), small)});
+    }
+    {
+        PatchEncoder e = PatchEncoder::Ups(k32M, k32M);
+        uint64_t at = 0;
+        for (int i = 0; i < 100000; ++i) {
+            const uint32_t gap = 1 + rng() % 600, n = 1 + rng() % 16;
+            if (at + gap + n + 1 > k32M) break;
+            e.Hunk(gap, randomBytes(n));
+            at += gap + n + 1;
+        }
+        work.push_back({"UPS 100,000 small changes", Format::Ups, big, WithTargetCrc(Format::Ups, e.Finish(srcBig, 0), big)});
+    }
+    {
+        PatchEncoder e = PatchEncoder::Ups(k32M, k32M);
+        uint64_t at = 0;
+        for (int i = 0; i < 1000; ++i) {
+            const uint32_t gap = rng() % 0x4000, n = 1 + rng() % 0xFFFF;
+            if (at + gap + n + 1 > k32M) break;
+            e.Hunk(gap, randomBytes(n));
+            at += gap + n + 1;
+        }
+        work.push_back({"UPS 1,000 hunks up to 65,535 bytes", Format::Ups, big,
+                        WithTargetCrc(Format::Ups, e.Finish(srcBig, 0), big)});
+    }
+    {
+        PatchEncoder e = PatchEncoder::Ups(k4M, k16M);
+        uint64_t at = k4M;
+        e.Hunk(k4M, {});  // the hunk's zero stands for the first new byte, left zero
+        ++at;
+        while (at < k16M) {
+            const uint32_t n = std::min<uint64_t>(64 + rng() % 64, k16M - at);
+            e.Hunk(0, randomBytes(n));
+            at += n + 1;
+        }
+        work.push_back({"UPS growth 4 MiB -> 16 MiB", Format::Ups, small,
+                        WithTargetCrc(Format::Ups, e.Finish(srcSmall, 0), small)});
+    }
+    return work;
+}
+
+// The limit of these formats: the patch read, a fresh output written, the host's hand-over and
+// zlib's CRC32 over the image and the output. A BPS target is always built in a fresh block
+// (its actions read the source to the end), so that block, touched once, counts too; UPS
+// patches in place, and its output block counts only past the image's size, as for IPS.
+double ChecksummedLimit(Format f, const std::string& patch, const std::string& out, const Bytes& image,
+                        const Bytes& output) {
+    const double t0 = Now();
+    // Whole in a block of its size: its CRC32 covers all of it before anything may be applied.
+    const WholeFile whole = ReadWhole(patch);
+    void* fresh = nullptr;
+    const uint8_t* from = image.data();
+    if (f == Format::Bps || output.size() > image.size()) {
+        fresh = RomImage::Resize(nullptr, static_cast<uint32_t>(output.size()));
+        memset(fresh, 0, output.size());
+        from = static_cast<const uint8_t*>(fresh);
+    }
+    WriteAll(out, from, output.size());
+    ImageHeap::Free(fresh);
+    const volatile uint32_t crcs = Crc32::Of(image.data(), image.size()) ^ Crc32::Of(output.data(), output.size());
+    (void)crcs;
+    return Now() - t0 + HandOver(image);
+}
+
+}  // namespace
+
+int RunChecksummed() {
+    char tmp[MAX_PATH];
+    GetTempPathA(MAX_PATH, tmp);
+    std::string dir = std::string(tmp) + "vortane-bench-patch";
+    CreateDirectoryA(dir.c_str(), nullptr);
+    std::mt19937 rng(4321);
+    std::vector<ChecksummedWorkload> work = ChecksummedWorkloads(rng);
+    printf("\n%-38s %9s %11s %9s %7s %12s %7s %11s %11s\n", "workload", "patch", "job", "limit", "ratio",
+           "+patch CRC", "ratio", "heap peak", "image+out");
+    for (ChecksummedWorkload& wl : work) {
+        const ReferencePatcher::Outcome ref = wl.format == Format::Bps ? ReferencePatcher::Bps(wl.patch, wl.source)
+                                                                       : ReferencePatcher::Ups(wl.patch, wl.source);
+        const std::string patch = dir + (wl.format == Format::Bps ? "\\w.bps" : "\\w.ups");
+        const std::string jobOut = dir + "\\job.gba", limitOut = dir + "\\limit.bin";
+        WriteAll(patch, wl.patch.data(), wl.patch.size());
+        double best = 1e9, bestLimit = 1e9, patchCrc = 1e9;
+        size_t outSize = 0, heapPeak = 0;
+        for (int rep = 0; rep < 5; ++rep) {
+            DeleteFileA(jobOut.c_str());
+            DeleteFileA(limitOut.c_str());
+            g_heapPeak = g_heapInUse;
+            double t0 = Now();
+            const bool ok = ChecksummedJob(wl.format, patch, jobOut, wl.source, &outSize);
+            best = std::min(best, Now() - t0);
+            heapPeak = std::max(heapPeak, g_heapPeak - g_heapInUse);
+            const WholeFile written = ReadWhole(jobOut);
+            if (!ok || written.n != ref.output.size() || memcmp(written.p.get(), ref.output.data(), written.n) != 0) {
+                printf("%s: the job failed or wrote other bytes\n", wl.name);
+                return 1;
+            }
+            bestLimit = std::min(bestLimit, ChecksummedLimit(wl.format, patch, limitOut, wl.source, ref.output));
+            t0 = Now();
+            const volatile uint32_t crc = Crc32::Of(wl.patch.data(), wl.patch.size() - 4);
+            (void)crc;
+            patchCrc = std::min(patchCrc, Now() - t0);
+        }
+        const double withPatchCrc = bestLimit + patchCrc;
+        printf("%-38s %5.1f MiB %8.1f ms %6.1f ms %6.2fx %9.1f ms %6.2fx %7.1f MiB %7.1f MiB\n", wl.name,
+               wl.patch.size() / 1048576.0, best * 1e3, bestLimit * 1e3, best / bestLimit, withPatchCrc * 1e3,
+               best / withPatchCrc, heapPeak / 1048576.0, (wl.source.size() + outSize) / 1048576.0);
+        DeleteFileA(patch.c_str());
+        DeleteFileA(jobOut.c_str());
+        DeleteFileA(limitOut.c_str());
+    }
+    printf("job: the host's hand-over, the patch read whole, checked (CRC32 of the patch and the image)\n"
+           "and applied, the result's CRC32, the output written to a fresh file and the image released.\n"
+           "limit: reading the patch whole into a block of its size (its CRC32 covers all of it before anything\n"
+           "is applied), writing a fresh output of the same size (from a fresh block of its size when the output\n"
+           "cannot be the image's own: every BPS target, a UPS output larger than the image), the host's\n"
+           "hand-over, and zlib's CRC32 over the image and over the output.\n"
+           "+patch CRC adds zlib's CRC32 over the patch, the first of the checks and as unavoidable.\n"
+           "heap peak: the most the image heap held at once during the job, against image + output.\n");
+    RemoveDirectoryA(dir.c_str());
+    return 0;
+}
+
+int main() {
+    const int r = RunIps();
+    return r ? r : RunChecksummed();
 }

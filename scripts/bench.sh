@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks (all, or those named: bash scripts/bench.sh bench_ips); each
+# Builds and runs the benchmarks (all, or those named: bash scripts/bench.sh bench_patch); each
 # prints its figures next to the limit it measures.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "patcher/engine/ByteCopy.h"
+#include "patcher/engine/Crc32.h"
 #include "patcher/engine/ImageHeap.h"
 #include "patcher/engine/PatchFrame.h"
 
@@ -25,11 +26,15 @@ void RepeatBehind(uint8_t* pOut, size_t nDistance, size_t nBytes) {
 }
 
 // One walk over the actions serves both passes: the first checks every bound before a block
-// is asked for (kWrite false, pTarget unused), the second writes the target and checks
-// nothing it has not already checked.
+// is asked for (kWrite false, pTarget unused), the second writes the target and takes its
+// CRC32 a cache's worth at a time behind it: the bytes are read while still in the cache, in
+// pieces large enough for zlib's fast path, which small actions are not.
 template <bool kWrite>
-bool Walk(PatchCursor cur, const uint8_t* pSource, uint32_t nSource, uint8_t* pTarget, uint32_t nTarget) {
-    uint64_t nOut = 0, nSourceAt = 0, nTargetAt = 0;
+bool Walk(PatchCursor cur, const uint8_t* pSource, uint32_t nSource, uint8_t* pTarget, uint32_t nTarget,
+          uint32_t* pnCrc = nullptr) {
+    constexpr uint64_t kCrcPiece = 64 * 1024;
+    uint64_t nOut = 0, nSourceAt = 0, nTargetAt = 0, nCrcDone = 0;
+    uint32_t nCrc = 0;
     while (nOut < nTarget) {
         uint64_t nCommand;
         if (!cur.Number(&nCommand)) return false;
@@ -81,7 +86,12 @@ bool Walk(PatchCursor cur, const uint8_t* pSource, uint32_t nSource, uint8_t* pT
         }
         }
         nOut += nLength;
+        if (kWrite && nOut - nCrcDone >= kCrcPiece) {
+            nCrc = Crc32::Of(pTarget + nCrcDone, static_cast<size_t>(nOut - nCrcDone), nCrc);
+            nCrcDone = nOut;
+        }
     }
+    if (kWrite) *pnCrc = Crc32::Of(pTarget + nCrcDone, static_cast<size_t>(nOut - nCrcDone), nCrc);
     return cur.AtEnd();
 }
 
@@ -110,8 +120,9 @@ ChecksumOutcome BpsApplier::Apply(const uint8_t* pPatch, size_t nPatch, RomImage
     // its own, which then takes the source's place.
     void* pBlock = RomImage::Resize(nullptr, nTargetSize);
     if (!pBlock) return Result(ChecksumResult::OutOfMemory);
-    Walk<true>(cur, image.Data(), image.Size(), static_cast<uint8_t*>(pBlock), nTargetSize);
+    uint32_t nCrc = 0;
+    Walk<true>(cur, image.Data(), image.Size(), static_cast<uint8_t*>(pBlock), nTargetSize, &nCrc);
     image.Free();
     image.Adopt(pBlock, nTargetSize);
-    return frame.CheckTarget(image);
+    return frame.CheckTargetCrc(nCrc);
 }

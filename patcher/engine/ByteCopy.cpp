@@ -31,6 +31,27 @@ __attribute__((target("sse2"), force_align_arg_pointer)) void FillSse2(uint8_t* 
     for (; i + 16 <= n; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), x);
     if (i < n) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), x);
 }
+
+__attribute__((target("sse2"), force_align_arg_pointer)) size_t XorSse2(uint8_t* d, const uint8_t* s, size_t n) {
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m128i* pd = reinterpret_cast<__m128i*>(d + i);
+        _mm_storeu_si128(pd, _mm_xor_si128(_mm_loadu_si128(pd), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))));
+    }
+    return i;
+}
+
+// The place of the first zero in the whole 16-byte steps, or the end of the last whole step.
+__attribute__((target("sse2"), force_align_arg_pointer)) size_t FindZeroSse2(const uint8_t* p, size_t n) {
+    const __m128i zero = _mm_setzero_si128();
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const int mask =
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), zero));
+        if (mask) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+    return i;
+}
 #endif
 
 }  // namespace
@@ -61,4 +82,21 @@ void ByteCopy::Fill(uint8_t* pDest, uint8_t value, size_t nBytes) noexcept {
     }
 #endif
     std::memset(pDest, value, nBytes);
+}
+
+void ByteCopy::Xor(uint8_t* pDest, const uint8_t* pSource, size_t nBytes) noexcept {
+    size_t i = 0;
+#if defined(__i386__) || defined(__x86_64__)
+    if (CpuFeatures::HasSse2()) i = XorSse2(pDest, pSource, nBytes);
+#endif
+    for (; i < nBytes; ++i) pDest[i] ^= pSource[i];
+}
+
+size_t ByteCopy::FindZero(const uint8_t* p, size_t nBytes) noexcept {
+    size_t i = 0;
+#if defined(__i386__) || defined(__x86_64__)
+    if (CpuFeatures::HasSse2()) i = FindZeroSse2(p, nBytes);
+#endif
+    while (i < nBytes && p[i] != 0) ++i;
+    return i;
 }

@@ -30,6 +30,10 @@ ChecksumOutcome PatchFrame::CheckSource(const RomImage& image, uint32_t nSourceS
 }
 
 ChecksumOutcome PatchFrame::CheckTarget(const RomImage& image) const noexcept {
-    const uint32_t nCrc = Crc32::Of(image.Data(), image.Size());
-    return {nCrc == m_nTargetCrc ? ChecksumResult::Applied : ChecksumResult::WrongResult, m_nTargetCrc, 0, nCrc, 0};
+    return CheckTargetCrc(Crc32::Of(image.Data(), image.Size()));
+}
+
+ChecksumOutcome PatchFrame::CheckTargetCrc(uint32_t nResultCrc) const noexcept {
+    return {nResultCrc == m_nTargetCrc ? ChecksumResult::Applied : ChecksumResult::WrongResult, m_nTargetCrc, 0,
+            nResultCrc, 0};
 }

@@ -29,6 +29,8 @@ public:
     ChecksumOutcome CheckSource(const RomImage& image, uint32_t nSourceSize) const noexcept;
     // WrongResult with both CRC32s when the image is not the target, else Applied.
     ChecksumOutcome CheckTarget(const RomImage& image) const noexcept;
+    // The same for a result whose CRC32 was taken as it was made.
+    ChecksumOutcome CheckTargetCrc(uint32_t nResultCrc) const noexcept;
 
 private:
     const uint8_t* m_pBody = nullptr;

@@ -43,6 +43,8 @@ bool RomImage::Grow(uint32_t nWriteStart, uint32_t nNewSize) noexcept {
 }
 
 bool RomImage::ResizeExactly(uint32_t nNewSize) noexcept {
+    // The heap may move a block of tens of megabytes even to the same size.
+    if (nNewSize == m_nSize && nNewSize == m_nCapacity) return true;
     void* p = Resize(m_pBlock, nNewSize);
     if (!p) return false;
     m_pBlock = p;

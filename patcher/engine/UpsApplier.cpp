@@ -1,13 +1,12 @@
 #include "patcher/engine/UpsApplier.h"
 
-#include <cstring>
-
+#include "patcher/engine/ByteCopy.h"
 #include "patcher/engine/PatchFrame.h"
 
 namespace {
 
-// One walk over the hunks serves both passes, as for the other checksummed format: the first
-// checks every bound before the image is resized, the second XORs the image in place.
+// One walk over the hunks checks every bound and, with kWrite, XORs the image in place as it
+// goes; a patch found malformed part way leaves an image the caller discards.
 //
 // The hunks cover the longer of input and output, since a patch is made over both padded
 // with zeros to that length: a shrinking patch has XOR bytes past the output, which drop
@@ -21,14 +20,12 @@ bool Walk(PatchCursor cur, uint8_t* pImage, uint32_t nOutput, uint64_t nReach) {
         if (!cur.Number(&nSkip) || nAt > nReach || nSkip > nReach - nAt) return false;
         nAt += nSkip;
         const uint8_t* p = cur.Position();
-        const void* pEnd = std::memchr(p, 0, cur.Left());
-        if (!pEnd) return false;
-        const size_t n = static_cast<size_t>(static_cast<const uint8_t*>(pEnd) - p);
+        const size_t n = ByteCopy::FindZero(p, cur.Left());
+        if (n == cur.Left()) return false;
         if (n > nReach - nAt) return false;
         if (kWrite && nAt < nOutput) {
             const size_t nIn = nOutput - nAt < n ? static_cast<size_t>(nOutput - nAt) : n;
-            uint8_t* pOut = pImage + nAt;
-            for (size_t i = 0; i < nIn; ++i) pOut[i] ^= p[i];
+            ByteCopy::Xor(pImage + nAt, p, nIn);
         }
         cur.Take(n + 1);
         nAt += n + 1;
@@ -55,10 +52,12 @@ ChecksumOutcome UpsApplier::Apply(const uint8_t* pPatch, size_t nPatch, RomImage
 
     const uint32_t nOutputSize = static_cast<uint32_t>(nOutput);
     const uint64_t nReach = nInput > nOutput ? nInput : nOutput;
-    if (!Walk<false>(cur, nullptr, nOutputSize, nReach)) return Result(ChecksumResult::ParseError);
     // Each output byte depends on the input byte at its place only: the image is patched in
-    // place, the bytes past the input zero.
-    if (!image.ResizeExactly(nOutputSize)) return Result(ChecksumResult::OutOfMemory);
-    Walk<true>(cur, image.Data(), nOutputSize, nReach);
+    // place, the bytes past the input zero. A heap that cannot give the output is only
+    // reported for a patch that is sound.
+    if (!image.ResizeExactly(nOutputSize))
+        return Result(Walk<false>(cur, nullptr, nOutputSize, nReach) ? ChecksumResult::OutOfMemory
+                                                                     : ChecksumResult::ParseError);
+    if (!Walk<true>(cur, image.Data(), nOutputSize, nReach)) return Result(ChecksumResult::ParseError);
     return frame.CheckTarget(image);
 }
