@@ -83,7 +83,15 @@ BOOL CMemMapFile2::OpenMapping(const CString& strPath, DWORD dwShareMode, LONGLO
 
 BOOL CMemMapFile2::CreateView(HANDLE hFile, LPSECURITY_ATTRIBUTES pSecurity, LONGLONG nSize,
                               LONGLONG nStart) {
+    ::SetLastError(NO_ERROR);
     m_hMapping = ::CreateFileMappingA(hFile, pSecurity, PAGE_READONLY, 0, 0, m_strMappingName);
+    // A mapping of that name made before may be of another file whose path gives the same name,
+    // or of this one at an older size, and nothing tells which: this opening maps its own.
+    if (m_hMapping != nullptr && ::GetLastError() == ERROR_ALREADY_EXISTS) {
+        ::CloseHandle(m_hMapping);
+        m_strMappingName.Empty();
+        m_hMapping = ::CreateFileMappingA(hFile, pSecurity, PAGE_READONLY, 0, 0, nullptr);
+    }
     if (m_hMapping == nullptr) {
         CloseMapping();
         return FALSE;
