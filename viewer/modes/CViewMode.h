@@ -136,8 +136,9 @@ public:
     BOOL DrawSelectedPieces(CDC& dc, int y, const BYTE* pFirst, const BYTE* pEnd, int nCount,
                             int nUnit, const char* psz,
                             int (*pfnPiece)(CDC&, int, int, const char*, int)) const;
-    // The row that a hit test measures, or NULL: no window, an index outside the table, an empty row.
-    const LINEINFO* HitRow(UINT nLine) const;
+    // The row that a hit test measures, as drawn from the first column shown (m_nHitColumn), or
+    // NULL: no window, an index outside the table, an empty row.
+    const LINEINFO* HitRow(UINT nLine);
 
     CFont* m_pFont;
     COLORREF m_crText;
@@ -158,4 +159,6 @@ public:
     BYTE* m_pSelText;
     int m_nLeftMargin;
     int m_nHitMargin;
+    UINT m_nHitColumn;  // the first column shown when PointToData was last asked
+    LINEINFO m_hitRow;
 };
