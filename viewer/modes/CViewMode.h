@@ -84,6 +84,10 @@ public:
     // view itself (valid until it moves), else in m_pSelText read from the file; 0 when there
     // is nothing or it cannot be read; -1 beyond SELECTION_READ_LIMIT (*ppData untouched).
     int ReadSelection(const BYTE** ppData);
+    // The same for nCount bytes from file offset nFirst.
+    int ReadRange(LONGLONG nFirst, LONGLONG nCount, const BYTE** ppData);
+    // The selected bytes as file offset and count; FALSE when there is nothing to copy.
+    BOOL GetSelectedRange(LONGLONG* pnFirst, LONGLONG* pnCount) const;
     // Copies the selected range file to file, whatever its size.
     BOOL SaveSelection(LPCSTR pszTarget);
     static BOOL ReadFileRange(BYTE* pBuffer, LPCSTR pszPath, DWORD dwChunkKiB, LONGLONG nFirst,
