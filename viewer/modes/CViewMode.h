@@ -84,6 +84,10 @@ public:
     // view itself (valid until it moves), else in m_pSelText read from the file; 0 when there
     // is nothing or it cannot be read; -1 beyond SELECTION_READ_LIMIT (*ppData untouched).
     int ReadSelection(const BYTE** ppData);
+    // The same for nCount bytes from file offset nFirst.
+    int ReadRange(LONGLONG nFirst, LONGLONG nCount, const BYTE** ppData);
+    // The selected bytes as file offset and count; FALSE when there is nothing to copy.
+    BOOL GetSelectedRange(LONGLONG* pnFirst, LONGLONG* pnCount) const;
     // Copies the selected range file to file, whatever its size.
     BOOL SaveSelection(LPCSTR pszTarget);
     static BOOL ReadFileRange(BYTE* pBuffer, LPCSTR pszPath, DWORD dwChunkKiB, LONGLONG nFirst,
@@ -136,8 +140,9 @@ public:
     BOOL DrawSelectedPieces(CDC& dc, int y, const BYTE* pFirst, const BYTE* pEnd, int nCount,
                             int nUnit, const char* psz,
                             int (*pfnPiece)(CDC&, int, int, const char*, int)) const;
-    // The row that a hit test measures, or NULL: no window, an index outside the table, an empty row.
-    const LINEINFO* HitRow(UINT nLine) const;
+    // The row that a hit test measures, as drawn from the first column shown (m_nHitColumn), or
+    // NULL: no window, an index outside the table, an empty row.
+    const LINEINFO* HitRow(UINT nLine);
 
     CFont* m_pFont;
     COLORREF m_crText;
@@ -158,4 +163,6 @@ public:
     BYTE* m_pSelText;
     int m_nLeftMargin;
     int m_nHitMargin;
+    UINT m_nHitColumn;  // the first column shown when PointToData was last asked
+    LINEINFO m_hitRow;
 };
