@@ -16,8 +16,9 @@ have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok ins
 #   x11-apps                                    screenshots.sh: xwd
 #   imagemagick                                 run.sh, screenshots.sh: convert to PNG
 #   python3                                     make_demo.py, screenshots.sh's sample files
+#   fonts-droid-fallback                        wineprefix.sh: CJK glyphs linked to the fixed-pitch font
 for p in g++-mingw-w64-i686 binutils-mingw-w64-i686 cmake make googletest clang libclang-rt-14-dev \
-         xvfb xauth x11-apps imagemagick python3; do
+         xvfb xauth x11-apps imagemagick python3 fonts-droid-fallback; do
     have "$p" || need+=("$p")
 done
 have wine32:i386 || need+=(wine wine32:i386)

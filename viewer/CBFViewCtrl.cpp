@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -27,13 +28,14 @@
 #include "viewer/modes/CAsciiMode.h"
 #include "viewer/modes/CBinaryMode.h"
 #include "viewer/modes/CUnicodeMode.h"
+#include "viewer/modes/CUtf8Mode.h"
 #include "viewer/modes/SelectionHeap.h"
+#include "viewer/modes/Utf8Text.h"
 
 namespace {
 
 constexpr int kHorzPage = 15;  // characters per horizontal page, whatever the bar's page
 constexpr int kWheelDelta = 120;
-constexpr UINT kSampleSize = 500;
 
 struct DropTraits {
     using Type = HDROP;
@@ -132,9 +134,11 @@ BOOL CBFViewCtrl::OpenFile(const CString& strPath, short nType, BOOL bRedraw) {
     if (nType != 0) {
         m_nDisplayType = nType;
         // No detection runs, but the mark must still be skipped where it is.
-        const bool bMark = m_file.m_dwViewLength >= 2 && m_file.m_pView[0] == 0xFF &&
-                           m_file.m_pView[1] == 0xFE;
-        m_file.m_wBomSize = (nType == DISPLAY_UNICODE && bMark) ? 2 : 0;
+        const BYTE* p = m_file.m_pView;
+        const DWORD n = p ? m_file.m_dwViewLength : 0;
+        const bool bMark16 = n >= 2 && p[0] == 0xFF && p[1] == 0xFE;
+        const bool bMark8 = n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF;
+        m_file.m_wBomSize = (nType == DISPLAY_UNICODE && bMark16) ? 2 : (nType == DISPLAY_UTF8 && bMark8) ? 3 : 0;
     } else {
         DetectDisplayType();
     }
@@ -149,38 +153,22 @@ BOOL CBFViewCtrl::OpenFile(const CString& strPath, short nType, BOOL bRedraw) {
     return TRUE;
 }
 
+// The system's signature test is the one call made here; the rules are TypeDetection's.
 short CBFViewCtrl::DetectDisplayType() {
-    DWORD n = m_file.m_pView ? m_file.m_dwViewLength : 0;
-    if (n > kSampleSize) n = kSampleSize;
-    const BYTE* pSample = m_file.m_pView;
-    m_file.m_wBomSize = 0;
-
-    short nType;
+    const DWORD nView = m_file.m_pView ? m_file.m_dwViewLength : 0;
+    const DWORD n = nView < TypeDetection::kSampleSize ? nView : TypeDetection::kSampleSize;
+    short nSignature = 0;
     // Only the two signature tests: does the sample begin FF FE or FE FF.
     int nFlags = IS_TEXT_UNICODE_SIGNATURE | IS_TEXT_UNICODE_REVERSE_SIGNATURE;
-    const BOOL bUnicode = n > 0 && ::IsTextUnicode(pSample, static_cast<int>(n), &nFlags);
+    const BOOL bUnicode = n > 0 && ::IsTextUnicode(m_file.m_pView, static_cast<int>(n), &nFlags);
     // The system may answer FALSE for the reversed signature while it reports the flag.
-    if (n > 0 && (bUnicode || (nFlags & IS_TEXT_UNICODE_REVERSE_SIGNATURE))) {
-        nType = (nFlags & IS_TEXT_UNICODE_REVERSE_SIGNATURE) ? DISPLAY_UNICODE_BE : DISPLAY_UNICODE;
-        m_file.m_wBomSize = 2;
-    } else if (IsBinaryData(reinterpret_cast<const char*>(pSample), static_cast<int>(n))) {
-        nType = DISPLAY_BINARY;
-    } else {
-        nType = DISPLAY_ASCII;
-    }
-    m_nDisplayType = nType;
-    return nType;
-}
-
-// Text bytes are 0x20..0x7E and tab, LF, VT, FF, CR; more than half of anything else is binary.
-BOOL CBFViewCtrl::IsBinaryData(const char* pSample, int nLength) {
-    if (!pSample || nLength <= 0) return FALSE;
-    int nOther = 0;
-    for (int i = 0; i < nLength; ++i) {
-        const BYTE b = static_cast<BYTE>(pSample[i]);
-        if (!((b >= 0x20 && b <= 0x7E) || (b >= 0x09 && b <= 0x0D))) ++nOther;
-    }
-    return nOther > nLength / 2;
+    if (n > 0 && (bUnicode || (nFlags & IS_TEXT_UNICODE_REVERSE_SIGNATURE)))
+        nSignature = (nFlags & IS_TEXT_UNICODE_REVERSE_SIGNATURE) ? DISPLAY_UNICODE_BE : DISPLAY_UNICODE;
+    const bool bViewEndsFile = m_file.m_nViewStart + static_cast<LONGLONG>(nView) == m_file.m_nFileSize;
+    const DetectedType found = TypeDetection::Detect(m_file.m_pView, nView, bViewEndsFile, nSignature);
+    m_file.m_wBomSize = found.wBomSize;
+    m_nDisplayType = found.nType;
+    return found.nType;
 }
 
 CViewMode* CBFViewCtrl::CreateDisplayMode(int nType) {
@@ -193,6 +181,9 @@ CViewMode* CBFViewCtrl::CreateDisplayMode(int nType) {
         break;
     case DISPLAY_UNICODE:
         pMode = new (std::nothrow) CUnicodeMode(this, &m_file);
+        break;
+    case DISPLAY_UTF8:
+        pMode = new (std::nothrow) CUtf8Mode(this, &m_file);
         break;
     case DISPLAY_BINARY:
         if (auto* pBinary = new (std::nothrow) CBinaryMode(this, &m_file)) {
@@ -582,6 +573,16 @@ BOOL CBFViewCtrl::CopyToClipboardUnicode(const char* pData, int nCount) {
     return PutOnClipboard(m_hWnd, CF_UNICODETEXT, hText);
 }
 
+BOOL CBFViewCtrl::CopyToClipboardUtf8(const BYTE* pData, int nCount) {
+    if (!pData || nCount <= 0) return FALSE;
+    const size_t nUnits = Utf8Text::Utf16Length(pData, static_cast<size_t>(nCount));
+    if (nUnits > static_cast<size_t>(INT_MAX / 2)) return FALSE;
+    std::unique_ptr<WCHAR[]> text(new (std::nothrow) WCHAR[nUnits]);
+    if (!text) return FALSE;
+    Utf8Text::ToUtf16(pData, static_cast<size_t>(nCount), text.get());
+    return CopyToClipboardUnicode(reinterpret_cast<const char*>(text.get()), static_cast<int>(nUnits * 2));
+}
+
 // ---- copy command ----
 
 BOOL CBFViewCtrl::CopySelection() {
@@ -600,9 +601,13 @@ BOOL CBFViewCtrl::CopySelection() {
         }
     } else if (nCount > 0 && pData) {
         const char* pText = reinterpret_cast<const char*>(pData);
-        if (m_nDisplayType == DISPLAY_UNICODE)
+        if (m_nDisplayType == DISPLAY_UNICODE) {
             CopyToClipboardUnicode(pText, nCount);
-        else
+        } else if (m_nDisplayType == DISPLAY_UTF8) {
+            // The signature is not text: a selection from the file's start leaves it out.
+            const int nMark = m_pMode->m_nSelStart == 1 ? m_file.m_wBomSize : 0;
+            if (nCount > nMark) CopyToClipboardUtf8(pData + nMark, nCount - nMark);
+        } else
             CopyToClipboard(pText, nCount);
     }
     // The modal loops above may have run an OpenFile: release through the mode there is now.
