@@ -68,7 +68,8 @@ struct CutCase {
     const char* name;
     std::string bytes;
     size_t nCut;
-    size_t nExpected;
+    size_t nExpected;  // CutBefore
+    size_t nAfter;     // CutAfter
 };
 void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
 
@@ -79,19 +80,31 @@ TEST_P(Utf8CutTest, CutsOnACharacterBoundary) {
     const BYTE* p = B(c.bytes);
     EXPECT_EQ(c.nExpected,
               static_cast<size_t>(Utf8Text::CutBefore(p, p + c.nCut, p + c.bytes.size()) - p));
+    EXPECT_EQ(c.nAfter, static_cast<size_t>(Utf8Text::CutAfter(p, p + c.nCut, p + c.bytes.size()) - p));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cuts, Utf8CutTest,
     ::testing::Values(
-        CutCase{"on_a_boundary", "ab\xC3\xA9", 2, 2},
-        CutCase{"inside_two_bytes", "ab\xC3\xA9", 3, 2},
-        CutCase{"inside_four_bytes_after_1", "ab\xF0\x9D\x84\x9E", 3, 2},
-        CutCase{"inside_four_bytes_after_3", "ab\xF0\x9D\x84\x9E", 5, 2},
-        CutCase{"at_the_end", "ab\xC3\xA9", 4, 4},
+        CutCase{"on_a_boundary", "ab\xC3\xA9", 2, 2, 2},
+        CutCase{"inside_two_bytes", "ab\xC3\xA9", 3, 2, 4},
+        CutCase{"inside_four_bytes_after_1", "ab\xF0\x9D\x84\x9E", 3, 2, 6},
+        CutCase{"inside_four_bytes_after_3", "ab\xF0\x9D\x84\x9E", 5, 2, 6},
+        CutCase{"at_the_end", "ab\xC3\xA9", 4, 4, 4},
         // Continuation bytes of no character are characters of their own: any cut will do.
-        CutCase{"stray_continuations", "ab\x80\x80\x80\x80\x80", 5, 5},
-        CutCase{"broken_sequence", "ab\xE6\x97" "c", 3, 3}),
+        CutCase{"stray_continuations", "ab\x80\x80\x80\x80\x80", 5, 5, 5},
+        // The one character of a row is kept whole: the cut moves after it.
+        CutCase{"lead_at_the_row_start", "\xE6\x97\xA5", 1, 3, 3},
+        CutCase{"broken_sequence", "ab\xE6\x97" "c", 3, 3, 3}),
     [](const ::testing::TestParamInfo<CutCase>& i) { return std::string(i.param.name); });
+
+// Where the bytes before cannot be seen, at most three continuation bytes are skipped.
+TEST(Utf8Skip, SkipsAtMostThreeContinuationBytes) {
+    for (const auto& c : {std::make_pair(std::string("abc"), 0), std::make_pair(std::string("\x84\x9E" "a"), 2),
+                          std::make_pair(std::string("\x80\x80\x80\x80\x80"), 3), std::make_pair(std::string("\x80"), 1)}) {
+        const BYTE* p = B(c.first);
+        EXPECT_EQ(c.second, Utf8Text::SkipContinuation(p, p + c.first.size()) - p) << c.first;
+    }
+}
 
 }  // namespace

@@ -79,20 +79,21 @@ const BYTE* CUnicodeMode::FindLineBefore(const BYTE* pEnd, UINT* pnLength) {
 const BYTE* CUnicodeMode::FindLineStart(const BYTE* p) {
     const BYTE* pData = DataStart();
     const BYTE* pEnd = ViewEnd();
-    if (pEnd == nullptr || p <= pData || p >= pEnd) return p;
-    if (pEnd - pData < 2) return pData;
+    if (pEnd == nullptr || p < pData || p >= pEnd) return p;
+    // A line that begins before the view shows from its first whole character here: a low
+    // surrogate at the view start is the second half of a pair before it.
+    const BYTE* pFirstWhole =
+        !ViewBeginsFile() && pEnd - pData >= 4 && IsLowSurrogate(UnitAt(pData)) ? pData + 2 : pData;
+    if (p == pData || pEnd - pData < 2) return pFirstWhole;
     const BYTE* t = pData + (p - pData) / 2 * 2;
     if (pEnd - t < 2) t -= 2;  // the half unit at the end of a file of odd size
     while (!IsTerminator(UnitAt(t))) {
-        // A line that begins before the view shows from its first whole character here: a
-        // low surrogate at the view start is the second half of a pair before it.
-        if (t == pData)
-            return !ViewBeginsFile() && pEnd - pData >= 4 && IsLowSurrogate(UnitAt(pData)) ? pData + 2 : pData;
+        if (t == pData) return pFirstWhole;
         t -= 2;
     }
     const BYTE* pAfter = UnitAt(t) == kCR && pEnd - t >= 4 && UnitAt(t + 2) == kLF ? t + 4 : t + 2;
     if (pEnd - pAfter >= 2) return pAfter;
     const BYTE* q = UnitAt(t) == kLF && t - pData >= 2 && UnitAt(t - 2) == kCR ? t - 2 : t;
     while (q - pData >= 2 && !IsTerminator(UnitAt(q - 2))) q -= 2;
-    return q;
+    return q == pData ? pFirstWhole : q;
 }

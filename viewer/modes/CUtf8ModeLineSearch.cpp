@@ -24,15 +24,12 @@ const BYTE* CUtf8Mode::FindLineBefore(const BYTE* pEnd, UINT* pnLength) {
     UINT nLength = 0;
     const BYTE* pStart = CAsciiMode::FindLineBefore(pEnd, &nLength);
     if (pStart == LINE_BEYOND_VIEW) return pStart;
-    // Cut at the limit when the byte before the piece is no line end: the piece then starts
-    // at the first whole character.
-    const BYTE* pData = DataStart();
+    // Cut at the limit when the byte before the piece is no line end: the character across
+    // the cut belongs to the piece before, and this one starts after it.
     const BYTE* pFirst = pStart;
-    if (pStart > pData && pStart[-1] != '\r' && pStart[-1] != '\n') {
-        const BYTE* pTextEnd = pStart + nLength;
-        const BYTE* q = Utf8Text::CutBefore(pData, pStart, ViewEnd());
-        // The character across the cut belongs to the piece before: this one starts after it.
-        if (q != pStart) pFirst = Utf8Text::SkipContinuation(pStart, pTextEnd);
+    if (pStart > DataStart() && pStart[-1] != '\r' && pStart[-1] != '\n') {
+        pFirst = Utf8Text::CutAfter(DataStart(), pStart, ViewEnd());
+        if (pFirst > pStart + nLength) pFirst = pStart + nLength;
     }
     *pnLength = nLength - static_cast<UINT>(pFirst - pStart);
     return pFirst;

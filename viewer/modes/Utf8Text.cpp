@@ -118,24 +118,45 @@ void Utf8Text::ToUtf16(const BYTE* p, size_t nBytes, WCHAR* pOut) noexcept {
     }
 }
 
-const BYTE* Utf8Text::CutBefore(const BYTE* pStart, const BYTE* pCut, const BYTE* pEnd) noexcept {
-    if (pCut >= pEnd || !IsContinuation(*pCut)) return pCut;
+namespace {
+
+// The well-formed character that spans the boundary before pCut, its lead at or after pStart:
+// *ppLead and its length, or false.
+bool SpanningCharacter(const BYTE* pStart, const BYTE* pCut, const BYTE* pEnd, const BYTE** ppLead,
+                       UINT* pnLength) noexcept {
+    if (pCut >= pEnd || !IsContinuation(*pCut)) return false;
     for (const BYTE* q = pCut - 1; q >= pStart && pCut - q <= 3; --q) {
         if (IsContinuation(*q)) continue;
         UINT nNeed = 0, nCode = 0;
         const UINT n = WellFormedLength(q, static_cast<size_t>(pEnd - q), &nNeed, &nCode);
-        // A well-formed character across the cut moves the cut to its start; a row of one
-        // character only is cut after it instead, so that every row holds something.
-        if (n != 0 && q + n > pCut) return q > pStart ? q : q + n;
-        return pCut;
+        if (n == 0 || q + n <= pCut) return false;
+        *ppLead = q;
+        *pnLength = n;
+        return true;
     }
-    return pCut;
+    return false;
+}
+
+}  // namespace
+
+const BYTE* Utf8Text::CutBefore(const BYTE* pStart, const BYTE* pCut, const BYTE* pEnd) noexcept {
+    const BYTE* q = nullptr;
+    UINT n = 0;
+    if (!SpanningCharacter(pStart, pCut, pEnd, &q, &n)) return pCut;
+    // A row of that one character only is cut after it instead, so that every row holds something.
+    return q > pStart ? q : q + n;
+}
+
+const BYTE* Utf8Text::CutAfter(const BYTE* pStart, const BYTE* pCut, const BYTE* pEnd) noexcept {
+    const BYTE* q = nullptr;
+    UINT n = 0;
+    return SpanningCharacter(pStart, pCut, pEnd, &q, &n) ? q + n : pCut;
 }
 
 const BYTE* Utf8Text::SkipContinuation(const BYTE* p, const BYTE* pEnd) noexcept {
     const BYTE* q = p;
     while (q < pEnd && q - p < 3 && IsContinuation(*q)) ++q;
-    return q < pEnd && IsContinuation(*q) ? p : q;
+    return q;
 }
 
 bool Utf8Text::IsMultiByteText(const BYTE* p, size_t nBytes, bool bCutAllowed) noexcept {

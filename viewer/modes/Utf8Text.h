@@ -23,8 +23,12 @@ public:
     // Where a row that would end at pCut (pStart < pCut <= pEnd) ends instead so that it ends
     // on a character boundary: pCut, or the start of the well-formed character that spans it.
     static const BYTE* CutBefore(const BYTE* pStart, const BYTE* pCut, const BYTE* pEnd) noexcept;
-    // The first character boundary at or after p, at most 3 bytes on (p <= pEnd): skips the
-    // continuation bytes of a character begun before p.
+    // The first character boundary at or after pCut: the end of the well-formed character
+    // that spans it (its lead at or after pStart), else pCut.
+    static const BYTE* CutAfter(const BYTE* pStart, const BYTE* pCut, const BYTE* pEnd) noexcept;
+    // A boundary at or after p when the bytes before p cannot be seen: past the continuation
+    // bytes p begins with, at most 3 of them (no character has more), so that none of a
+    // character begun before p is shown as a character of its own.
     static const BYTE* SkipContinuation(const BYTE* p, const BYTE* pEnd) noexcept;
     // True when the nBytes are well-formed UTF-8 and hold a multi-byte sequence; a sequence
     // cut by the end counts as well-formed when bCutAllowed (the bytes go on in the file).
