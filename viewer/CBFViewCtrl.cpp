@@ -384,7 +384,7 @@ BOOL CBFViewCtrl::OnMouseWheel(UINT, short zDelta, CPoint) {
 
 void CBFViewCtrl::OnPaint() {
     CPaintDC dc(this);
-    COffscreenDC mem(&dc, &m_bmpPaint);
+    COffscreenDC mem(&dc, &m_bmpPaint, &m_dcPaint);
     CRect rc;
     GetClientRect(rc);
     mem.FillSolidRect(rc, m_pMode ? m_pMode->GetColor(2) : RGB(255, 255, 255));
@@ -393,7 +393,7 @@ void CBFViewCtrl::OnPaint() {
 
 BOOL CBFViewCtrl::OnEraseBkgnd(CDC*) { return TRUE; }
 
-// The font stays selected: the DC is the paint's off-screen one, deleted right after.
+// The font stays selected: the off-screen DC puts its own back when the paint ends.
 void CBFViewCtrl::DrawContents(CDC* pDC) {
     if (!pDC) return;
     SCROLLINFO si = {};

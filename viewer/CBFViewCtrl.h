@@ -13,12 +13,12 @@
 
 #include "fileaccess/CFileWindow.h"
 #include "framework/CBitmap.h"
+#include "framework/CDC.h"
 #include "framework/CString.h"
 #include "framework/CWnd.h"
 #include "viewer/CViewFont.h"
 #include "viewer/modes/TypeDetection.h"
 
-class CDC;
 class CViewMode;
 
 #define BFVIEWCTRL_CLASSNAME "CBFViewCtrl"
@@ -76,6 +76,7 @@ public:
     CViewMode* m_pMode;  // owned; NULL when nothing can be shown
     CString m_strTooBigPrompt;
     CBitmap m_bmpPaint;  // the off-screen picture, kept between paints
+    CDC m_dcPaint;       // the memory DC that draws it, kept likewise
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
