@@ -19,6 +19,9 @@ public:
     void Close();
     const BYTE* SlideTo(LONGLONG nStart);
     CString GetPath() const { return m_strPath; }
+    // A read of the shown file failed to arrive (cut from outside, medium gone): what the
+    // views show since is zeros, and the file should be closed.
+    BOOL ReadFailed() const { return m_mmf.m_nViewLost != 0; }
 
     CString m_strPath;
     DWORD m_dwWindowSize;

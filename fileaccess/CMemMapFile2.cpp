@@ -1,5 +1,7 @@
 #include "fileaccess/CMemMapFile2.h"
 
+#include "fileaccess/ViewFaultGuard.h"
+
 IMPLEMENT_DYNAMIC(CMemMapFile2, CObject)
 
 namespace {
@@ -45,7 +47,8 @@ CMemMapFile2::CMemMapFile2()
       m_pView(nullptr),
       m_bAcquired(FALSE),
       m_dwViewLength(0),
-      m_dwWindowSize(0) {}
+      m_dwWindowSize(0),
+      m_nViewLost(0) {}
 
 CMemMapFile2::~CMemMapFile2() { CloseMapping(); }
 
@@ -80,7 +83,15 @@ BOOL CMemMapFile2::OpenMapping(const CString& strPath, DWORD dwShareMode, LONGLO
 
 BOOL CMemMapFile2::CreateView(HANDLE hFile, LPSECURITY_ATTRIBUTES pSecurity, LONGLONG nSize,
                               LONGLONG nStart) {
+    ::SetLastError(NO_ERROR);
     m_hMapping = ::CreateFileMappingA(hFile, pSecurity, PAGE_READONLY, 0, 0, m_strMappingName);
+    // A mapping of that name made before may be of another file whose path gives the same name,
+    // or of this one at an older size, and nothing tells which: this opening maps its own.
+    if (m_hMapping != nullptr && ::GetLastError() == ERROR_ALREADY_EXISTS) {
+        ::CloseHandle(m_hMapping);
+        m_strMappingName.Empty();
+        m_hMapping = ::CreateFileMappingA(hFile, pSecurity, PAGE_READONLY, 0, 0, nullptr);
+    }
     if (m_hMapping == nullptr) {
         CloseMapping();
         return FALSE;
@@ -94,7 +105,7 @@ BOOL CMemMapFile2::CreateView(HANDLE hFile, LPSECURITY_ATTRIBUTES pSecurity, LON
         m_dwViewLength = static_cast<DWORD>(nSize);
     }
     m_nViewStart = nStart;
-    m_pView = MapAt(m_hMapping, nStart, m_dwViewLength);
+    m_pView = MapWatched(nStart, m_dwViewLength);
     return m_pView != nullptr;
 }
 
@@ -110,13 +121,9 @@ BOOL CMemMapFile2::ReleaseView() {
 }
 
 const BYTE* CMemMapFile2::SlideView(LONGLONG nStart, DWORD dwLength) {
-    if (m_pView != nullptr) {
-        ::FlushViewOfFile(m_pView, 0);
-        ::UnmapViewOfFile(m_pView);
-        m_pView = nullptr;
-    }
-    // Nothing to map from, or an offset no file has.
-    if (m_hMapping == nullptr || nStart < 0) {
+    UnmapView();
+    // Nothing to map from, an offset no file has, or a file whose reads fail.
+    if (m_hMapping == nullptr || nStart < 0 || m_nViewLost) {
         m_nViewStart = 0;
         return nullptr;
     }
@@ -141,7 +148,7 @@ const BYTE* CMemMapFile2::SlideView(LONGLONG nStart, DWORD dwLength) {
         return nullptr;
     }
 
-    BYTE* pView = MapAt(m_hMapping, nStart, dwLength);
+    BYTE* pView = MapWatched(nStart, dwLength);
     if (pView == nullptr) {
         m_nViewStart = 0;
         return nullptr;
@@ -154,11 +161,7 @@ const BYTE* CMemMapFile2::SlideView(LONGLONG nStart, DWORD dwLength) {
 
 void CMemMapFile2::CloseMapping() {
     ReleaseView();
-    if (m_pView != nullptr) {
-        ::FlushViewOfFile(m_pView, 0);
-        ::UnmapViewOfFile(m_pView);
-        m_pView = nullptr;
-    }
+    UnmapView();
     if (m_hMapping != nullptr) {
         ::CloseHandle(m_hMapping);
         m_hMapping = nullptr;
@@ -167,6 +170,19 @@ void CMemMapFile2::CloseMapping() {
     m_hFile = INVALID_HANDLE_VALUE;
     m_strMappingName.Empty();
     m_dwViewLength = 0;
+    m_nViewLost = 0;
+}
+
+BYTE* CMemMapFile2::MapWatched(LONGLONG nStart, DWORD dwLength) {
+    BYTE* pView = MapAt(m_hMapping, nStart, dwLength);
+    if (pView) ViewFaultGuard::Watch(pView, dwLength, &m_nViewLost);
+    return pView;
+}
+
+void CMemMapFile2::UnmapView() {
+    if (m_pView == nullptr) return;
+    ViewFaultGuard::Unmap(m_pView);
+    m_pView = nullptr;
 }
 
 CString CMemMapFile2::MakeMappingName(const CString& strPath) {

@@ -32,8 +32,15 @@ public:
     BOOL m_bAcquired;
     DWORD m_dwViewLength;
     DWORD m_dwWindowSize;
+    // Set when a read of the view failed to arrive (see ViewFaultGuard): the view holds zeros
+    // since, and no further view is mapped until the file is closed.
+    volatile LONG m_nViewLost;
 
 protected:
     BOOL CreateView(HANDLE hFile, LPSECURITY_ATTRIBUTES pSecurity, LONGLONG nSize, LONGLONG nStart);
     static CString MakeMappingName(const CString& strPath);
+
+private:
+    BYTE* MapWatched(LONGLONG nStart, DWORD dwLength);
+    void UnmapView();
 };

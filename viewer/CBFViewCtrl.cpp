@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -23,6 +24,7 @@
 #include "framework/ScopedSelection.h"
 #include "framework/UniqueHandle.h"
 #include "viewer/ClipboardMemory.h"
+#include "viewer/ClipboardText.h"
 #include "viewer/COffscreenDC.h"
 #include "viewer/GetWheelScrollLines.h"
 #include "viewer/modes/CAsciiMode.h"
@@ -111,6 +113,7 @@ int CBFViewCtrl::OnCreate(LPCREATESTRUCTA pCreateStruct) {
     if (CWnd::OnCreate(pCreateStruct) == -1) return -1;
     DragAcceptFiles(TRUE);
     SetViewFont("Courier New", 10);
+    ShowNothing(FALSE);
     return 0;
 }
 
@@ -118,15 +121,37 @@ int CBFViewCtrl::OnCreate(LPCREATESTRUCTA pCreateStruct) {
 void CBFViewCtrl::PreSubclassWindow() {
     SetViewFont("Courier New", 10);
     CWnd::PreSubclassWindow();
+    ShowNothing(FALSE);
+}
+
+void CBFViewCtrl::ShowNothing(BOOL bNow) {
+    delete m_pMode;
+    m_pMode = nullptr;
+    if (!IsWindow()) return;
+    if (m_bSelecting) {
+        ::ReleaseCapture();
+        m_bSelecting = FALSE;
+    }
+    SetScrollRange(SB_HORZ, 0, 0, TRUE);
+    SetScrollRange(SB_VERT, 0, 0, TRUE);
+    Invalidate(TRUE);
+    if (bNow) UpdateWindow();
+}
+
+BOOL CBFViewCtrl::CloseIfReadFailed(BOOL bNow) {
+    if (!m_file.ReadFailed()) return FALSE;
+    m_file.Close();
+    ShowNothing(bNow);
+    return TRUE;
 }
 
 // ---- opening ----
 
 BOOL CBFViewCtrl::OpenFile(const CString& strPath, short nType, BOOL bRedraw) {
     if (!IsWindow()) return FALSE;
+    // What the last file showed must not stay on screen under a failed opening.
     if (!m_file.Open(strPath)) {
-        delete m_pMode;
-        m_pMode = nullptr;
+        ShowNothing(TRUE);
         return FALSE;
     }
     m_strFilePath = strPath;
@@ -143,9 +168,13 @@ BOOL CBFViewCtrl::OpenFile(const CString& strPath, short nType, BOOL bRedraw) {
         DetectDisplayType();
     }
 
-    if (!CreateDisplayMode(m_nDisplayType)) return FALSE;
+    if (!CreateDisplayMode(m_nDisplayType)) {
+        ShowNothing(TRUE);
+        return FALSE;
+    }
     UpdateModeMetrics();
     m_pMode->LoadLines(nullptr, 0, 0);
+    if (CloseIfReadFailed()) return FALSE;
     m_pMode->SetScrollRanges();
     m_pMode->UpdateScrollPos();
     if (bRedraw) Invalidate(TRUE);
@@ -262,26 +291,21 @@ void CBFViewCtrl::SetColors(COLORREF crText, COLORREF crBack, COLORREF crSelText
 
 // ---- scrolling ----
 
-namespace {
-template <class Move>
-void MoveAndShow(CBFViewCtrl& ctrl, CViewMode* pMode, Move move) {
-    if (pMode && move(*pMode)) {
-        pMode->UpdateScrollPos();
-        ctrl.Invalidate(TRUE);
-    }
+BOOL CBFViewCtrl::MoveAndShow(BOOL (CViewMode::*pfnMove)()) {
+    if (!m_pMode) return FALSE;
+    const BOOL bMoved = (m_pMode->*pfnMove)();
+    if (CloseIfReadFailed() || !bMoved) return FALSE;
+    m_pMode->UpdateScrollPos();
+    Invalidate(TRUE);
+    return TRUE;
 }
-}  // namespace
 
-void CBFViewCtrl::LineDown() { MoveAndShow(*this, m_pMode, [](CViewMode& m) { return m.LineDown(); }); }
-void CBFViewCtrl::LineUp() { MoveAndShow(*this, m_pMode, [](CViewMode& m) { return m.LineUp(); }); }
-void CBFViewCtrl::PageDown() { MoveAndShow(*this, m_pMode, [](CViewMode& m) { return m.PageDown(); }); }
-void CBFViewCtrl::PageUp() { MoveAndShow(*this, m_pMode, [](CViewMode& m) { return m.PageUp(); }); }
-void CBFViewCtrl::ScrollToTop() {
-    MoveAndShow(*this, m_pMode, [](CViewMode& m) { return m.ScrollToTop(); });
-}
-void CBFViewCtrl::ScrollToBottom() {
-    MoveAndShow(*this, m_pMode, [](CViewMode& m) { return m.ScrollToBottom(); });
-}
+void CBFViewCtrl::LineDown() { MoveAndShow(&CViewMode::LineDown); }
+void CBFViewCtrl::LineUp() { MoveAndShow(&CViewMode::LineUp); }
+void CBFViewCtrl::PageDown() { MoveAndShow(&CViewMode::PageDown); }
+void CBFViewCtrl::PageUp() { MoveAndShow(&CViewMode::PageUp); }
+void CBFViewCtrl::ScrollToTop() { MoveAndShow(&CViewMode::ScrollToTop); }
+void CBFViewCtrl::ScrollToBottom() { MoveAndShow(&CViewMode::ScrollToBottom); }
 
 void CBFViewCtrl::UpdateScrollPos() {
     if (m_pMode) m_pMode->UpdateScrollPos();
@@ -345,8 +369,10 @@ void CBFViewCtrl::OnVScroll(UINT nSBCode, UINT, CWnd*) {
         break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK:
-        if (si.nTrackPos >= 0 && m_pMode && m_pMode->ScrollToThumb(static_cast<UINT>(si.nTrackPos)))
-            Invalidate(TRUE);
+        if (si.nTrackPos >= 0 && m_pMode) {
+            const BOOL bMoved = m_pMode->ScrollToThumb(static_cast<UINT>(si.nTrackPos));
+            if (!CloseIfReadFailed() && bMoved) Invalidate(TRUE);
+        }
         break;
     case SB_TOP:
         ScrollToTop();
@@ -389,6 +415,8 @@ void CBFViewCtrl::OnPaint() {
     GetClientRect(rc);
     mem.FillSolidRect(rc, m_pMode ? m_pMode->GetColor(2) : RGB(255, 255, 255));
     DrawContents(&mem);
+    // The rows drawn from a lost view are zeros, not the file: the background goes out instead.
+    if (CloseIfReadFailed(FALSE)) mem.FillSolidRect(rc, RGB(255, 255, 255));
 }
 
 BOOL CBFViewCtrl::OnEraseBkgnd(CDC*) { return TRUE; }
@@ -407,6 +435,7 @@ void CBFViewCtrl::OnSize(UINT, int, int) {
     if (!m_pMode) return;
     UpdateModeMetrics();
     m_pMode->LoadLines(nullptr, m_pMode->m_nTopLine, m_pMode->m_nVisibleLines);
+    CloseIfReadFailed(FALSE);
 }
 
 void CBFViewCtrl::OnSizing(UINT, LPRECT) { Default(); }
@@ -421,6 +450,7 @@ void CBFViewCtrl::OnLButtonDown(UINT, CPoint point) {
         SetCapture();
         m_bSelecting = TRUE;
         m_pMode->BeginSelection(point);
+        CloseIfReadFailed();
     }
     Default();
 }
@@ -428,7 +458,7 @@ void CBFViewCtrl::OnLButtonDown(UINT, CPoint point) {
 void CBFViewCtrl::OnMouseMove(UINT, CPoint point) {
     if (m_bSelecting && m_pMode) {
         m_pMode->ExtendSelection(point);
-        Invalidate(TRUE);
+        if (!CloseIfReadFailed()) Invalidate(TRUE);
     }
     Default();
 }
@@ -437,7 +467,7 @@ void CBFViewCtrl::OnLButtonUp(UINT, CPoint point) {
     ::ReleaseCapture();
     if (m_bSelecting) {
         if (m_pMode) m_pMode->EndSelection(point);
-        Invalidate(TRUE);
+        if (!CloseIfReadFailed()) Invalidate(TRUE);
     }
     m_bSelecting = FALSE;
     Default();
@@ -531,46 +561,34 @@ BOOL PutOnClipboard(HWND hOwner, UINT nFormat, ScopedGlobal& hText) {
 
 BOOL CBFViewCtrl::CopyToClipboard(const char* pData, int nCount) {
     if (!pData || nCount <= 0) return FALSE;
-    CWaitCursor wait;
-    const SIZE_T nBytes = static_cast<SIZE_T>(nCount) + 1;
-    ScopedGlobal hText(ClipboardMemory::Allocate(nBytes));
-    if (!hText) return FALSE;
-    {
-        ScopedGlobalLock lock(hText.Get());
-        char* pText = static_cast<char*>(lock.Get());
-        if (!pText) return FALSE;
-        int i = 0;
-        for (; i < nCount && pData[i] != '\0'; ++i) pText[i] = pData[i];
-        std::memset(pText + i, 0, nBytes - static_cast<SIZE_T>(i));
-    }
-    return PutOnClipboard(m_hWnd, CF_TEXT, hText);
+    return PutText(CF_TEXT, reinterpret_cast<const BYTE*>(pData), nCount, true);
 }
 
 BOOL CBFViewCtrl::CopyToClipboardUnicode(const char* pData, int nCount) {
     if (!pData || nCount < 2) return FALSE;
-    const int nUnits = nCount / 2;  // a last odd byte is half a unit
-    auto unitAt = [pData](int i) {
-        WCHAR w;
-        std::memcpy(&w, pData + 2 * i, sizeof(w));  // the bytes need not be aligned
-        return w;
-    };
-    const int nFirst = unitAt(0) == 0xFEFF ? 1 : 0;
+    return PutText(CF_UNICODETEXT, reinterpret_cast<const BYTE*>(pData), nCount, true);
+}
+
+// The block is filled before the clipboard is touched: a failed allocation, or bytes of a view
+// whose reads failed meanwhile, leave the user's clipboard as it was.
+BOOL CBFViewCtrl::PutText(UINT nFormat, const BYTE* pData, int nCount, bool bSignature) {
+    const size_t nBytes = static_cast<size_t>(nCount);
+    const SIZE_T nBlock = nFormat == CF_UNICODETEXT
+                              ? (ClipboardText::UnicodeUnits(nBytes, pData, bSignature) + 1) * sizeof(WCHAR)
+                              : ClipboardText::AnsiSize(nBytes);
     CWaitCursor wait;
-    const SIZE_T nBytes = (static_cast<SIZE_T>(nUnits - nFirst) + 1) * sizeof(WCHAR);
-    ScopedGlobal hText(ClipboardMemory::Allocate(nBytes));
+    ScopedGlobal hText(ClipboardMemory::Allocate(nBlock));
     if (!hText) return FALSE;
     {
         ScopedGlobalLock lock(hText.Get());
-        WCHAR* pText = static_cast<WCHAR*>(lock.Get());
-        if (!pText) return FALSE;
-        std::memset(pText, 0, nBytes);
-        for (int i = nFirst; i < nUnits; ++i) {
-            const WCHAR w = unitAt(i);
-            if (w == 0) break;
-            pText[i - nFirst] = w;
-        }
+        if (!lock.Get()) return FALSE;
+        if (nFormat == CF_UNICODETEXT)
+            ClipboardText::FillUnicode(static_cast<std::uint16_t*>(lock.Get()), pData, nBytes, bSignature);
+        else
+            ClipboardText::FillAnsi(static_cast<char*>(lock.Get()), reinterpret_cast<const char*>(pData), nBytes);
     }
-    return PutOnClipboard(m_hWnd, CF_UNICODETEXT, hText);
+    if (m_file.ReadFailed()) return FALSE;
+    return PutOnClipboard(m_hWnd, nFormat, hText);
 }
 
 BOOL CBFViewCtrl::CopyToClipboardUtf8(const BYTE* pData, int nCount) {
@@ -580,7 +598,8 @@ BOOL CBFViewCtrl::CopyToClipboardUtf8(const BYTE* pData, int nCount) {
     std::unique_ptr<WCHAR[]> text(new (std::nothrow) WCHAR[nUnits]);
     if (!text) return FALSE;
     Utf8Text::ToUtf16(pData, static_cast<size_t>(nCount), text.get());
-    return CopyToClipboardUnicode(reinterpret_cast<const char*>(text.get()), static_cast<int>(nUnits * 2));
+    // A U+FEFF here is text: the caller has left out the signature.
+    return PutText(CF_UNICODETEXT, reinterpret_cast<const BYTE*>(text.get()), static_cast<int>(nUnits * 2), false);
 }
 
 // ---- copy command ----
@@ -591,7 +610,14 @@ BOOL CBFViewCtrl::CopySelection() {
 
     BOOL bResult = TRUE;
     const BYTE* pData = nullptr;
-    const int nCount = m_pMode->ReadSelection(&pData);
+    const bool bUnicode = m_nDisplayType == DISPLAY_UNICODE;
+    LONGLONG nFirst = 0, nLength = 0;
+    int nCount = 0;
+    if (m_pMode->GetSelectedRange(&nFirst, &nLength)) {
+        // A selection may begin or end inside a unit: whole units of the file are copied.
+        if (bUnicode) ClipboardText::ToUnitGrid(&nFirst, &nLength, m_file.m_nFileSize);
+        nCount = m_pMode->ReadRange(nFirst, nLength, &pData);
+    }
     if (nCount == -1) {
         if (AfxMessageBox(m_strTooBigPrompt, MB_YESNO) != IDYES) {
             bResult = FALSE;
@@ -600,15 +626,16 @@ BOOL CBFViewCtrl::CopySelection() {
             if (dlg.DoModal() == IDOK) SaveSelectionAs(dlg.GetPathName());
         }
     } else if (nCount > 0 && pData) {
-        const char* pText = reinterpret_cast<const char*>(pData);
-        if (m_nDisplayType == DISPLAY_UNICODE) {
-            CopyToClipboardUnicode(pText, nCount);
+        // Only the file's own signature is no text; a U+FEFF further on is.
+        if (bUnicode) {
+            PutText(CF_UNICODETEXT, pData, nCount, nFirst == 0 && m_file.m_wBomSize == 2);
         } else if (m_nDisplayType == DISPLAY_UTF8) {
-            // The signature is not text: a selection from the file's start leaves it out.
-            const int nMark = m_pMode->m_nSelStart == 1 ? m_file.m_wBomSize : 0;
+            const int nMark = nFirst == 0 ? m_file.m_wBomSize : 0;
             if (nCount > nMark) CopyToClipboardUtf8(pData + nMark, nCount - nMark);
-        } else
-            CopyToClipboard(pText, nCount);
+        } else {
+            PutText(CF_TEXT, pData, nCount, false);
+        }
+        if (CloseIfReadFailed()) bResult = FALSE;
     }
     // The modal loops above may have run an OpenFile: release through the mode there is now.
     if (m_pMode) {

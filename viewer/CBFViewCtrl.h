@@ -93,6 +93,17 @@ protected:
     UINT VisibleLineCount() const;
     // Gives the display mode the line height and the visible line count.
     void UpdateModeMetrics();
+    // Nothing shown: no display mode, no scroll bars, the background painted (at once
+    // when bNow, else at the next paint).
+    void ShowNothing(BOOL bNow);
+    // After a read of the shown file: when it failed to arrive, closes the file, shows nothing
+    // (at once when bNow) and answers TRUE.
+    BOOL CloseIfReadFailed(BOOL bNow = TRUE);
+    // Runs one of the display mode's moves and shows where it went; FALSE when it did not move.
+    BOOL MoveAndShow(BOOL (CViewMode::*pfnMove)());
+    // Fills a clipboard block of the format (CF_TEXT or CF_UNICODETEXT) from the bytes and puts
+    // it on the clipboard; bSignature: a first U+FEFF is the file's signature, left out.
+    BOOL PutText(UINT nFormat, const BYTE* pData, int nCount, bool bSignature);
     // Saves the selection unless the target is the file shown, which saving would destroy.
     BOOL SaveSelectionAs(const CString& strTarget);
 

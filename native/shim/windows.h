@@ -44,6 +44,7 @@ typedef struct _SYSTEM_INFO {
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)))
 #define INVALID_FILE_SIZE (static_cast<DWORD>(0xFFFFFFFF))
 #define NO_ERROR 0
+#define ERROR_ALREADY_EXISTS 183
 #define GENERIC_READ 0x80000000u
 #define FILE_SHARE_READ 0x1u
 #define FILE_SHARE_WRITE 0x2u

@@ -4,8 +4,13 @@
 #include <thread>
 
 #include "framework/UniqueHandle.h"
+#include "tests/support/UnixSide.h"
 
 namespace scannerfixture {
+
+using unixside::StartUnixCommand;
+using unixside::UnderWine;
+using unixside::UnixPath;
 
 namespace {
 
@@ -24,35 +29,6 @@ bool WaitFor(Pred pred) {
         if (GetTickCount() - dwStart > kLinkWaitMs) return false;
         Sleep(10);
     }
-    return true;
-}
-
-bool UnderWine() { return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr; }
-
-// The Unix path of a Windows path, through Wine's own export.
-std::string UnixPath(const std::string& path) {
-    typedef char*(CDECL * ToUnixProc)(LPCWSTR);
-    auto toUnix = reinterpret_cast<ToUnixProc>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    WCHAR wide[MAX_PATH];
-    if (!toUnix || !MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH)) return "";
-    char* unix = toUnix(wide);
-    if (!unix) return "";
-    std::string out(unix);
-    HeapFree(GetProcessHeap(), 0, unix);
-    return out;
-}
-
-// Wine starts a Unix program named by its Unix path like any other; its process handle
-// cannot be waited on, so callers watch for the program's effect instead.
-bool StartUnixCommand(const std::string& commandLine) {
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    std::string cmd = commandLine;
-    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return false;
-    ScopedHandle process(pi.hProcess), thread(pi.hThread);
     return true;
 }
 

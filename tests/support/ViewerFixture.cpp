@@ -109,6 +109,41 @@ void ViewerTest::PumpMessages() {
     }
 }
 
+int ViewerTest::ScreenPixelsOtherThan(COLORREF cr) {
+    PumpMessages();
+    RECT rc = {};
+    ::GetClientRect(m_ctrl.m_hWnd, &rc);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = rc.right;
+    bi.bmiHeader.biHeight = -rc.bottom;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    HBITMAP hBitmap = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    if (!hBitmap) return -1;
+    HDC hdcScreen = ::GetDC(m_ctrl.m_hWnd);
+    HDC hdcMem = ::CreateCompatibleDC(hdcScreen);
+    HGDIOBJ hOld = ::SelectObject(hdcMem, hBitmap);
+    ::BitBlt(hdcMem, 0, 0, rc.right, rc.bottom, hdcScreen, 0, 0, SRCCOPY);
+    ::GdiFlush();
+    const DWORD dwWanted = (GetRValue(cr) << 16) | (GetGValue(cr) << 8) | GetBValue(cr);
+    int nOther = 0;
+    const DWORD* p = static_cast<const DWORD*>(pBits);
+    for (LONG i = 0, n = rc.right * rc.bottom; i < n; ++i) nOther += (p[i] & 0xFFFFFF) != dwWanted;
+    ::SelectObject(hdcMem, hOld);
+    ::DeleteDC(hdcMem);
+    ::ReleaseDC(m_ctrl.m_hWnd, hdcScreen);
+    ::DeleteObject(hBitmap);
+    return nOther;
+}
+
+bool ViewerTest::BarShown(int nBar) const {
+    const LONG style = ::GetWindowLongA(m_ctrl.m_hWnd, GWL_STYLE);
+    return (style & (nBar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL)) != 0;
+}
+
 std::pair<bool, std::string> ClipboardText() {
     std::pair<bool, std::string> r{false, {}};
     if (!::OpenClipboard(nullptr)) return r;

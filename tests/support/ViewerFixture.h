@@ -58,6 +58,11 @@ protected:
     SCROLLINFO Scroll(int nBar) const;
     // Runs the control's posted messages (the wheel's WM_VSCROLL among them).
     void PumpMessages();
+    // Runs the posted messages, then counts the pixels of the control's client area that the
+    // screen shows in another colour than cr, with no repaint asked for: what is really there.
+    int ScreenPixelsOtherThan(COLORREF cr);
+    // Whether the control's window carries the scroll bar (SB_HORZ or SB_VERT) now.
+    bool BarShown(int nBar) const;
 
     testpaths::TempDir m_dir;
     ViewerHost m_host;

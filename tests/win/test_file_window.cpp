@@ -242,3 +242,60 @@ TEST_F(FileWindowTest, SparseFileBeyondFourGiBSlidesToItsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+bool WriteBytes(const std::string& path, const std::string& bytes, DWORD dwDisposition = CREATE_ALWAYS) {
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             dwDisposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    if (dwDisposition == OPEN_EXISTING) ::SetFilePointer(h, 0, nullptr, FILE_END);
+    DWORD dw = 0;
+    const BOOL bOk = ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &dw, nullptr);
+    ::CloseHandle(h);
+    return bOk && dw == bytes.size();
+}
+
+std::string Shown(const CFileWindow& fw) {
+    return fw.m_pView ? std::string(reinterpret_cast<const char*>(fw.m_pView), fw.m_dwViewLength) : std::string();
+}
+
+}  // namespace
+
+// Two windows open at once, each on a path whose mapping name the other's gives too (or on the
+// same file at another size): each shows its own file, whole.
+TEST_F(FileWindowTest, EachOpeningShowsItsOwnFileWhateverItsMappingName) {
+    const std::string flat = PathOf("x_y.txt");
+    const std::string sub = m_dir + "\\x";
+    ASSERT_TRUE(::CreateDirectoryA(sub.c_str(), nullptr));
+    const std::string nested = sub + "\\y.txt";
+    const std::string grown = PathOf("grown.txt");
+    ASSERT_TRUE(WriteBytes(flat, "flat file"));
+    ASSERT_TRUE(WriteBytes(nested, "the nested file, longer"));
+    ASSERT_TRUE(WriteBytes(grown, "short"));
+
+    struct {
+        const char* name;
+        std::string first, second;
+        std::string append;  // added to the second file while the first window is open
+        std::string firstShows, secondShows;
+    } cases[] = {
+        {"same_name_other_file", flat, nested, "", "flat file", "the nested file, longer"},
+        {"same_file_grown", grown, grown, " and then longer", "short", "short and then longer"},
+        {"same_file_same_size", flat, flat, "", "flat file", "flat file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFileWindow first, second;
+        ASSERT_TRUE(first.Open(c.first.c_str()));
+        if (!c.append.empty()) ASSERT_TRUE(WriteBytes(c.second, c.append, OPEN_EXISTING));
+        ASSERT_TRUE(second.Open(c.second.c_str()));
+        EXPECT_EQ(Shown(first), c.firstShows);
+        EXPECT_EQ(Shown(second), c.secondShows);
+        EXPECT_EQ(second.m_nFileSize, static_cast<LONGLONG>(c.secondShows.size()));
+        // A name already taken is not used again: the first opening keeps the file's own name.
+        EXPECT_EQ(first.m_mmf.m_strMappingName, MappingNameProbe::MakeMappingName(c.first.c_str()));
+    }
+    ::DeleteFileA(nested.c_str());
+    ::RemoveDirectoryA(sub.c_str());
+}

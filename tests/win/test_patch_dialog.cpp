@@ -17,6 +17,7 @@
 #include "tests/support/PluginHost.h"
 #include "tests/support/PluginRegistry.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/UnixSide.h"
 
 using testpaths::TempDir;
 using D = PatchDialogDriver;
@@ -277,6 +278,42 @@ TEST_F(PatchDialogTest, SelectedPatchShowsItsReadmeUntilAnotherReadmeOpens) {
     EXPECT_EQ(shown[2].text, deep);
     EXPECT_EQ(shown[3].path, deepPath) << "a patch without a readme leaves the previous one";
     EXPECT_EQ(shown[3].text, deep);
+    EXPECT_TRUE(out.boxes.empty());
+}
+
+// A readme cut from outside while the dialog shows it: the viewer's next moves find its pages
+// gone. The host lives, the viewer shows nothing, and the next readme shows.
+TEST_F(PatchDialogTest, AReadmeCutWhileShownEndsItsViewNotTheHost) {
+    if (!unixside::UnderWine()) GTEST_SKIP() << "the cut is made from the Unix side";
+    std::string big;
+    while (big.size() < 2 * 1024 * 1024) big += "Ligne de lisez-moi, texte ordinaire " + std::to_string(big.size()) + "\r\n";
+    Put("big42.ips", "PATCHEOF");
+    Put("big42.txt", big);
+    Put("next42.ips", "PATCHEOF");
+    Put("next42.txt", "suivant\r\n");
+    bool bSelected = false, bCut = false, bBarsAfter = true;
+    std::string after, next;
+    Outcome out = Open([&](HWND h) {
+        bSelected = D::SelectPatch(h, "big42.ips");
+        const HWND hViewer = GetDlgItem(h, 2015);
+        DWORD_PTR dwResult = 0;
+        auto key = [&](WPARAM vk) { SendMessageTimeoutA(hViewer, WM_KEYDOWN, vk, 1, SMTO_NORMAL, 5000, &dwResult); };
+        for (int i = 0; i < 12; ++i) key(VK_NEXT);
+        bCut = unixside::CutFile(m_base.File("big42.txt"), 4096);
+        key(VK_END);
+        key(VK_NEXT);
+        bBarsAfter = (GetWindowLongA(hViewer, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) != 0;
+        after = D::ViewerText(h);
+        bSelected = bSelected && D::SelectPatch(h, "next42.ips");
+        next = D::ViewerText(h);
+        D::Press(h, IDCANCEL);
+    });
+    EXPECT_EQ(out.driverError, "");
+    EXPECT_TRUE(bSelected);
+    EXPECT_TRUE(bCut);
+    EXPECT_FALSE(bBarsAfter);
+    EXPECT_EQ(after, D::kClipboardUntouched);
+    EXPECT_EQ(next, "suivant\r\n");
     EXPECT_TRUE(out.boxes.empty());
 }
 

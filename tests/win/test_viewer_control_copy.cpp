@@ -9,6 +9,7 @@
 #include "plugin/CPluginApp.h"
 #include "tests/support/FileDialogDriver.h"
 #include "tests/support/MessageBoxWatcher.h"
+#include "tests/support/Utf16Bytes.h"
 #include "tests/support/ViewerFixture.h"
 #include "viewer/modes/CViewMode.h"
 
@@ -99,6 +100,32 @@ TEST_F(ViewerCopyTest, FailedAllocationLeavesTheClipboardAsItWas) {
 }
 
 // ---- the copy command ----
+
+// A selection made by offsets may begin or end inside a unit; the copy takes the file's whole
+// units, and only the file's own signature is left out.
+TEST_F(ViewerCopyTest, Utf16SelectionsCopyWholeUnitsOfTheFile) {
+    ASSERT_TRUE(OpenBytes(testtext::Utf16Bytes(u"hello\xFEFFworld"), 0, "u16.txt"));
+    ASSERT_EQ(m_ctrl.m_nDisplayType, DISPLAY_UNICODE);
+    struct {
+        const char* name;
+        DWORD dwStart, dwEnd;
+        std::wstring text;
+    } cases[] = {
+        {"aligned", 2, 6, L"he"},
+        {"odd_start", 3, 7, L"hel"},
+        {"odd_end", 2, 5, L"he"},
+        {"from_the_signature", 0, 6, L"he"},
+        {"inside_the_signature", 1, 6, L"he"},
+        {"feff_in_the_text_kept", 12, 16, L"\xFEFFw"},
+        {"odd_start_before_feff", 11, 16, L"o\xFEFFw"},
+    };
+    for (const auto& c : cases) {
+        PutClipboardText("before");
+        ASSERT_TRUE(m_ctrl.SetSelection(c.dwStart, 0, c.dwEnd, 0)) << c.name;
+        EXPECT_TRUE(m_ctrl.CopySelection()) << c.name;
+        EXPECT_EQ(ClipboardUnicodeText(), std::make_pair(true, c.text)) << c.name;
+    }
+}
 
 namespace {
 

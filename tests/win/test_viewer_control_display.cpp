@@ -127,6 +127,39 @@ TEST_F(ViewerPaintTest, AFileThatCannotBeShownLeavesOnlyTheBackground) {
     EXPECT_EQ(BackgroundPixel(), kWhite);
 }
 
+// What the screen shows, with no repaint asked for by the test: a failed opening repaints at
+// once, and a control that shows nothing carries no scroll bars.
+TEST_F(ViewerPaintTest, AFailedOpeningTakesThePictureAndTheBarsAwayAtOnce) {
+    EXPECT_EQ(ScreenPixelsOtherThan(kWhite), 0);
+    EXPECT_FALSE(BarShown(SB_VERT));
+    EXPECT_FALSE(BarShown(SB_HORZ));
+    std::string longText;
+    for (int i = 0; i < 200; ++i) longText += "a line of text that fills a row\r\n";
+    struct {
+        const char* name;
+        std::string bytes;  // empty with bWrite: an empty file
+        bool bWrite;
+    } cases[] = {
+        {"missing", "", false},
+        {"empty", "", true},
+        {"big_endian", std::string("\xFE\xFF\0a\0b", 6), true},
+    };
+    int nFile = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(OpenBytes(longText, 0, "long.txt"));
+        m_ctrl.UpdateWindow();
+        ASSERT_GT(ScreenPixelsOtherThan(kDefaultBack), 0);
+        ASSERT_TRUE(BarShown(SB_VERT));
+        const std::string name = "bad" + std::to_string(nFile++) + ".dat";
+        if (c.bWrite) ASSERT_TRUE(testpaths::WriteFileBytes(Path(name.c_str()), c.bytes));
+        EXPECT_FALSE(m_ctrl.OpenFile(CString(Path(name.c_str()).c_str()), 0, TRUE));
+        EXPECT_EQ(ScreenPixelsOtherThan(kWhite), 0);
+        EXPECT_FALSE(BarShown(SB_VERT));
+        EXPECT_FALSE(BarShown(SB_HORZ));
+    }
+}
+
 TEST_F(ViewerPaintTest, EraseBackgroundErasesNothing) {
     ASSERT_TRUE(OpenBytes("text\n"));
     HDC hdc = ::GetDC(m_ctrl.m_hWnd);

@@ -234,3 +234,31 @@ TEST_F(ViewerEncodingTest, DragSelectsWholeCharacters) {
         EXPECT_GE(seen.size(), 4u) << c.name << ": the drags must select something";
     }
 }
+
+// Scrolled right, a UTF-8 row is drawn from a later character, counted in units as the bar
+// counts them: the pointer selects the characters it is on, not bytes from the row's start.
+TEST_F(ViewerEncodingTest, Utf8DragSelectsUnderThePointerWhenScrolledRight) {
+    std::string bytes = "\xEF\xBB\xBF";
+    for (int i = 0; i < 35; ++i) bytes += "a\xC3\xA9";  // characters at 3, 4, 6, 7, 9, ...
+    ASSERT_TRUE(OpenBytes(bytes + "\n", 0, "wide.txt"));
+    ASSERT_EQ(DISPLAY_UTF8, m_ctrl.m_nDisplayType);
+    auto offset = [](int nChar) { return 3 + 3 * (nChar / 2) + (nChar % 2); };
+    CClientDC dc(&m_ctrl);
+    ScopedSelection font(dc, m_ctrl.m_font.GetSafeHandle());
+    const int cx = dc.GetTextExtent("W", 1).cx;
+    const int y = m_ctrl.m_nLineHeight / 2;
+    auto at = [&](int nChar) { return MAKELPARAM(nChar * cx + cx / 2, y); };
+    for (int nColumn : {0, 15, 40}) {
+        SCOPED_TRACE("column " + std::to_string(nColumn));
+        SCROLLINFO si = {};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_POS;
+        si.nPos = nColumn;
+        ::SetScrollInfo(m_ctrl.m_hWnd, SB_HORZ, &si, TRUE);
+        m_ctrl.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at(2));
+        m_ctrl.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at(5));
+        m_ctrl.SendMessage(WM_LBUTTONUP, 0, at(5));
+        EXPECT_EQ(m_ctrl.m_pMode->m_nSelStart, offset(nColumn + 2) + 1);
+        EXPECT_EQ(m_ctrl.m_pMode->m_nSelEnd, offset(nColumn + 5) + 1);
+    }
+}

@@ -40,21 +40,26 @@ protected:
 }  // namespace
 
 TEST_F(ViewerHygieneTest, TenThousandOpensOnOneControl) {
-    // Every kind once first, painted, so that one-time allocations are behind us.
+    // Hidden between paints: the system's redraw of a visible scroll bar costs milliseconds.
+    auto opens = [&](int nCount) {
+        m_ctrl.ShowWindow(SW_HIDE);
+        for (int i = 0; i < nCount; ++i) {
+            m_ctrl.OpenFile(m_paths[i % m_paths.size()], 0, TRUE);
+            if (i % 250 == 0) {
+                m_ctrl.ShowWindow(SW_SHOW);
+                m_ctrl.UpdateWindow();
+                m_ctrl.ShowWindow(SW_HIDE);
+            }
+        }
+        m_ctrl.ShowWindow(SW_SHOW);
+    };
+    // Every kind first, shown and hidden, painted, so that one-time allocations (the system's
+    // caches of DCs for the bars and the paints) are behind us.
     for (const CString& p : m_paths) m_ctrl.OpenFile(p, 0, TRUE);
     m_ctrl.UpdateWindow();
+    opens(2 * static_cast<int>(m_paths.size()));
     const ResourceCounts before = ResourceCounts::Take();
-    // Hidden between paints: the system's redraw of a visible scroll bar costs milliseconds.
-    m_ctrl.ShowWindow(SW_HIDE);
-    for (int i = 0; i < 10000; ++i) {
-        m_ctrl.OpenFile(m_paths[i % m_paths.size()], 0, TRUE);
-        if (i % 250 == 0) {
-            m_ctrl.ShowWindow(SW_SHOW);
-            m_ctrl.UpdateWindow();
-            m_ctrl.ShowWindow(SW_HIDE);
-        }
-    }
-    m_ctrl.ShowWindow(SW_SHOW);
+    opens(10000);
     m_ctrl.OpenFile(m_paths[0], 0, TRUE);
     m_ctrl.UpdateWindow();
     ASSERT_NE(m_ctrl.m_pMode, nullptr);

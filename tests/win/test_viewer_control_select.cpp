@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/support/Utf16Bytes.h"
 #include "tests/support/ViewerFixture.h"
 #include "viewer/modes/CViewMode.h"
 
@@ -214,4 +215,48 @@ TEST_F(ViewerMouseTest, PointsFarOutsideDuringACapturedDragStayInTheTable) {
     }
     m_ctrl.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(20, 32767));
     EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+// Scrolled right, the row is drawn from a later column: the pointer selects what it is on.
+TEST_F(ViewerSelectTest, ADragSelectsUnderThePointerWhereverTheRowIsScrolled) {
+    std::u16string row;
+    for (int i = 0; i < 70; ++i) row += static_cast<char16_t>('A' + i % 26);
+    const std::string ascii(row.begin(), row.end());
+    struct {
+        const char* name;
+        std::string bytes;
+        short nType;
+        int nUnit;
+        LONGLONG nBase;  // file offset of the row's first character
+    } modes[] = {
+        {"ascii", ascii + "\n", 0, 1, 0},
+        {"unicode", testtext::Utf16Bytes(row + u"\n"), 0, 2, 2},
+        {"binary", ascii, DISPLAY_BINARY, 1, 0},
+    };
+    int nFile = 0;
+    for (const auto& m : modes) {
+        const std::string name = "row" + std::to_string(nFile++) + ".dat";
+        ASSERT_TRUE(OpenBytes(m.bytes, m.nType, name.c_str())) << m.name;
+        HDC hdc = ::GetDC(m_ctrl.m_hWnd);
+        HGDIOBJ hOld = ::SelectObject(hdc, m_ctrl.m_font.GetSafeHandle());
+        SIZE sz = {};
+        ::GetTextExtentPoint32A(hdc, "W", 1, &sz);
+        ::SelectObject(hdc, hOld);
+        ::ReleaseDC(m_ctrl.m_hWnd, hdc);
+        const int nLine = m_ctrl.m_nLineHeight;
+        auto at = [&](int nChar) { return MAKELPARAM(nChar * sz.cx + sz.cx / 2, nLine / 2); };
+        for (int nColumn : {0, 15, 40}) {
+            SCOPED_TRACE(std::string(m.name) + ", column " + std::to_string(nColumn));
+            SCROLLINFO si = {};
+            si.cbSize = sizeof si;
+            si.fMask = SIF_POS;
+            si.nPos = nColumn;
+            ::SetScrollInfo(m_ctrl.m_hWnd, SB_HORZ, &si, TRUE);
+            m_ctrl.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at(2));
+            m_ctrl.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at(5));
+            m_ctrl.SendMessage(WM_LBUTTONUP, 0, at(5));
+            EXPECT_EQ(Mode().m_nSelStart, m.nBase + m.nUnit * (nColumn + 2) + 1);
+            EXPECT_EQ(Mode().m_nSelEnd, m.nBase + m.nUnit * (nColumn + 5) + 1);
+        }
+    }
 }

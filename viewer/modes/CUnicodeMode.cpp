@@ -43,13 +43,21 @@ void CUnicodeMode::Draw(CDC* pDC, int nFirstColumn) {
     }
 }
 
+// The row from the first column shown, as HitRow gives it; as in Draw, a column inside a
+// surrogate pair shows from the next character.
 const BYTE* CUnicodeMode::HitTest(UINT nLine, int x) {
     const LINEINFO* pRow = HitRow(nLine);
     if (!pRow) return nullptr;
-    const UINT nUnits = pRow->nLength / 2;
+    const BYTE* pFirst = pRow->pStart;
+    UINT nUnits = pRow->nLength / 2;
+    if (pFirst > m_lines[nLine].pStart && nUnits > 0 && IsLowSurrogate(static_cast<WCHAR>(pFirst[0] | (pFirst[1] << 8))) &&
+        IsHighSurrogate(static_cast<WCHAR>(pFirst[-2] | (pFirst[-1] << 8)))) {
+        pFirst += 2;
+        --nUnits;
+    }
     const int n = nUnits < static_cast<UINT>(kMaxUnits) ? static_cast<int>(nUnits) : kMaxUnits;
-    LoadUnits(pRow->pStart, n);
-    return HitUnits(pRow->pStart, pRow->pStart + 2 * n, m_wszLine, m_wCharStart, n, x);
+    LoadUnits(pFirst, n);
+    return HitUnits(pFirst, pFirst + 2 * n, m_wszLine, m_wCharStart, n, x);
 }
 
 CString CUnicodeMode::GetName() { return CString("Unicode"); }

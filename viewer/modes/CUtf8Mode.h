@@ -21,6 +21,10 @@ public:
 
     // Decodes nBytes from p into m_wszLine and m_wCharStart; answers the units.
     int LoadUnits(const BYTE* p, UINT nBytes);
+    // Decodes the row and answers the units shown from column nColumn on: they begin at unit
+    // *pnSkip (never the second of a pair), byte *pnFirstByte of the row, and their character
+    // offsets are rebased to it.
+    int LoadVisible(const LINEINFO& row, UINT nColumn, int* pnSkip, UINT* pnFirstByte);
 
     WCHAR m_wszLine[kMaxUnits];
     WORD m_wCharStart[kMaxUnits];

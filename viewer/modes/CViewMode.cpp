@@ -28,7 +28,9 @@ CViewMode::CViewMode(CWnd* pCtrl, CFileWindow* pFile)
       m_nSelEnd(0),
       m_pSelText(nullptr),
       m_nLeftMargin(5),
-      m_nHitMargin(5) {}
+      m_nHitMargin(5),
+      m_nHitColumn(0),
+      m_hitRow() {}
 
 // The selection export allocates it from the selection heap.
 CViewMode::~CViewMode() { SelectionHeap::Free(m_pSelText); }

@@ -84,6 +84,10 @@ public:
     // view itself (valid until it moves), else in m_pSelText read from the file; 0 when there
     // is nothing or it cannot be read; -1 beyond SELECTION_READ_LIMIT (*ppData untouched).
     int ReadSelection(const BYTE** ppData);
+    // The same for nCount bytes from file offset nFirst.
+    int ReadRange(LONGLONG nFirst, LONGLONG nCount, const BYTE** ppData);
+    // The selected bytes as file offset and count; FALSE when there is nothing to copy.
+    BOOL GetSelectedRange(LONGLONG* pnFirst, LONGLONG* pnCount) const;
     // Copies the selected range file to file, whatever its size.
     BOOL SaveSelection(LPCSTR pszTarget);
     static BOOL ReadFileRange(BYTE* pBuffer, LPCSTR pszPath, DWORD dwChunkKiB, LONGLONG nFirst,
@@ -147,8 +151,9 @@ public:
     // text ending at pEnd): the start of the character under x, never inside one.
     const BYTE* HitUnits(const BYTE* pStart, const BYTE* pEnd, const WCHAR* psz, const WORD* pCharStart,
                          int nCount, int x) const;
-    // The row that a hit test measures, or NULL: no window, an index outside the table, an empty row.
-    const LINEINFO* HitRow(UINT nLine) const;
+    // The row that a hit test measures, as drawn from the first column shown (m_nHitColumn), or
+    // NULL: no window, an index outside the table, an empty row.
+    const LINEINFO* HitRow(UINT nLine);
 
     CFont* m_pFont;
     COLORREF m_crText;
@@ -169,4 +174,6 @@ public:
     BYTE* m_pSelText;
     int m_nLeftMargin;
     int m_nHitMargin;
+    UINT m_nHitColumn;  // the first column shown when PointToData was last asked
+    LINEINFO m_hitRow;
 };

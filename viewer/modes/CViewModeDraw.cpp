@@ -60,7 +60,14 @@ const BYTE* CViewMode::HitUnits(const BYTE* pStart, const BYTE* pEnd, const WCHA
     return pStart + pCharStart[i];
 }
 
-const LINEINFO* CViewMode::HitRow(UINT nLine) const {
+const LINEINFO* CViewMode::HitRow(UINT nLine) {
     if (nLine >= MAX_LINES || !m_pCtrl || !m_lines[nLine].pStart) return nullptr;
-    return &m_lines[nLine];
+    // Draw leaves out the columns scrolled off to the left; a point lands on what is drawn.
+    const LINEINFO& row = m_lines[nLine];
+    const ULONGLONG nSkip = static_cast<ULONGLONG>(m_nHitColumn) * static_cast<ULONGLONG>(GetUnitSize());
+    const UINT n = nSkip < row.nLength ? static_cast<UINT>(nSkip) : row.nLength;
+    m_hitRow = row;
+    m_hitRow.pStart += n;
+    m_hitRow.nLength -= n;
+    return &m_hitRow;
 }

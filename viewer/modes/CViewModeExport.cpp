@@ -19,7 +19,15 @@ bool SelectedRange(const CViewMode& mode, LONGLONG* pnFirst, LONGLONG* pnCount) 
 int CViewMode::ReadSelection(const BYTE** ppData) {
     LONGLONG nFirst = 0, nCount = 0;
     if (!ppData || !m_pFile || !SelectedRange(*this, &nFirst, &nCount)) return 0;
+    return ReadRange(nFirst, nCount, ppData);
+}
 
+BOOL CViewMode::GetSelectedRange(LONGLONG* pnFirst, LONGLONG* pnCount) const {
+    return SelectedRange(*this, pnFirst, pnCount) ? TRUE : FALSE;
+}
+
+int CViewMode::ReadRange(LONGLONG nFirst, LONGLONG nCount, const BYTE** ppData) {
+    if (!ppData || !m_pFile || nFirst < 0 || nCount <= 0) return 0;
     const CFileWindow& file = *m_pFile;
     if (file.m_pView && nFirst >= file.m_nViewStart &&
         nFirst + nCount <= file.m_nViewStart + static_cast<LONGLONG>(file.m_dwViewLength)) {

@@ -1,12 +1,15 @@
 // The mouse selection, held as positions so that it survives scrolling and slides.
 
 #include "fileaccess/CFileWindow.h"
+#include "framework/CWnd.h"
 #include "viewer/modes/CViewMode.h"
 
 const BYTE* CViewMode::PointToData(CPoint& pt) {
     if (!m_pCtrl) return nullptr;
     if (pt.y < 0) pt.y = 0;
     if (m_nLineHeight == 0) return nullptr;
+    SCROLLINFO si = {};
+    m_nHitColumn = m_pCtrl->GetScrollInfo(SB_HORZ, &si, SIF_POS) && si.nPos > 0 ? static_cast<UINT>(si.nPos) : 0;
     const ULONGLONG nRow = static_cast<UINT>(pt.y) / m_nLineHeight + static_cast<ULONGLONG>(m_nTopLine);
     if (nRow >= MAX_LINES) return nullptr;  // beyond the table: an empty row
     return HitTest(static_cast<UINT>(nRow), pt.x);
