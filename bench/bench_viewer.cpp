@@ -23,6 +23,7 @@
 #include "framework/UniqueHandle.h"
 #include "viewer/CBFViewCtrl.h"
 #include "viewer/modes/CViewMode.h"
+#include "viewer/modes/TypeDetection.h"
 
 namespace {
 
@@ -68,6 +69,33 @@ bool MakeFile(const std::string& path, LONGLONG nSize, LONGLONG nText, unsigned 
         if (!WriteAt(h.Get(), n, TextLines(rng, static_cast<size_t>(std::min(kMiB, nText - n))))) return false;
     if (nSize > nText && !WriteAt(h.Get(), nSize - kMiB, TextLines(rng, kMiB))) return false;
     return true;
+}
+
+bool WriteWhole(const std::string& path, const std::string& bytes) {
+    ScopedHandle h(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                 nullptr));
+    return h && WriteAt(h.Get(), 0, bytes);
+}
+
+// The same rows three ways: 8-bit text, UTF-8 with an accented letter in every word, and
+// UTF-16 of as many ideographs as the 8-bit rows have characters.
+struct ScriptFiles {
+    std::string ascii, utf8, cjk;
+};
+bool MakeScriptFiles(const std::string& dir, ScriptFiles* pFiles) {
+    std::mt19937 rng(5);
+    std::string ascii = TextLines(rng, 256 * 1024), utf8 = "\xEF\xBB\xBF", cjk = "\xFF\xFE";
+    for (char c : ascii) {
+        if (c == 'e') utf8 += "\xC3\xA9";
+        else utf8 += c;
+        const unsigned u = c == '\r' || c == '\n' ? static_cast<unsigned char>(c) : 0x4E00 + static_cast<unsigned char>(c);
+        cjk += static_cast<char>(u & 0xFF);
+        cjk += static_cast<char>(u >> 8);
+    }
+    pFiles->ascii = dir + "\\rows-ascii.txt";
+    pFiles->utf8 = dir + "\\rows-utf8.txt";
+    pFiles->cjk = dir + "\\rows-cjk.txt";
+    return WriteWhole(pFiles->ascii, ascii) && WriteWhole(pFiles->utf8, utf8) && WriteWhole(pFiles->cjk, cjk);
 }
 
 size_t WorkingSet() {
@@ -254,6 +282,58 @@ bool BenchPaint(CBFViewCtrl& ctrl, const std::string& big) {
     AddRow("drag: 1,000 x (WM_MOUSEMOVE + paint)", tDrag, tDragLimit,
            bSelected ? "(limit: 1,000 paint limits)" : "(no capture or no selection: WRONG)");
     return true;
+}
+
+double BestPaint(CBFViewCtrl& ctrl, int nRuns) {
+    double t = 1e9;
+    for (int i = 0; i < nRuns; ++i) {
+        const double t0 = Now();
+        Repaint(ctrl);
+        ::GdiFlush();
+        t = std::min(t, Now() - t0);
+    }
+    return t;
+}
+
+// UTF-8 and UTF-16 ideographs painted against the 8-bit paint of the same rows.
+bool BenchScripts(CBFViewCtrl& ctrl, const ScriptFiles& files) {
+    double tAscii = 0;
+    const std::pair<const char*, const std::string*> kinds[] = {
+        {"full paint, 8-bit rows", &files.ascii}, {"full paint, UTF-8 rows", &files.utf8},
+        {"full paint, UTF-16 ideographs", &files.cjk}};
+    for (const auto& k : kinds) {
+        if (!ctrl.OpenFile(CString(k.second->c_str()), 0, TRUE)) return false;
+        Pump();
+        ::UpdateWindow(ctrl.m_hWnd);
+        const double t = BestPaint(ctrl, 200);
+        if (k.second == &files.ascii) {
+            tAscii = t;
+            continue;
+        }
+        char note[128];
+        snprintf(note, sizeof note, "(limit: the 8-bit paint of the same rows; mode %s)",
+                 static_cast<const char*>(ctrl.m_pMode->GetName()));
+        AddRow(k.first, t, tAscii, note);
+    }
+    return true;
+}
+
+// The rules of detection on the first view of the 1 GiB file (its first 256 KiB are text,
+// all of which the UTF-8 test reads).
+bool BenchDetection(CBFViewCtrl& ctrl, const std::string& big) {
+    if (!ctrl.OpenFile(CString(big.c_str()), 0, TRUE)) return false;
+    const CFileWindow& f = ctrl.m_file;
+    double t = 1e9;
+    DetectedType found = {};
+    for (int i = 0; i < 50; ++i) {
+        const double t0 = Now();
+        found = TypeDetection::Detect(f.m_pView, f.m_dwViewLength, false, 0);
+        t = std::min(t, Now() - t0);
+    }
+    char note[128];
+    snprintf(note, sizeof note, "(limit: the goal of 1 ms; %lu bytes read, type %d)", static_cast<unsigned long>(f.m_dwViewLength), found.nType);
+    AddRow("type detection, 1 GiB file (best of 50)", t, 1e-3, note);
+    return found.nType == DISPLAY_ASCII;
 }
 
 // A window whose WM_PAINT copies this memory DC into its client area, or does nothing else
@@ -552,10 +632,11 @@ int main() {
     }
     const std::string small = dir + "\\text-1mib.txt", clip = dir + "\\text-9mib.txt",
                       big = dir + "\\sparse-1gib.txt", huge = dir + "\\sparse-8gib.txt";
-    bool bOk = true;
+    ScriptFiles scripts;
+    bool bOk = MakeScriptFiles(dir, &scripts);
     {
         double t0 = Now();
-        bOk = MakeFile(small, kMiB, kMiB, 1) && MakeFile(clip, kClipSize, kClipSize, 2) &&
+        bOk = bOk && MakeFile(small, kMiB, kMiB, 1) && MakeFile(clip, kClipSize, kClipSize, 2) &&
               MakeFile(big, kBigSize, kTextHead, 3) && MakeFile(huge, kHugeSize, 4 * kMiB, 4);
         printf("files made in %.0f ms (1 GiB file: text over its first %lld MiB and its last MiB)\n",
                1e3 * (Now() - t0), kTextHead / kMiB);
@@ -580,6 +661,8 @@ int main() {
             }
 
             bOk = BenchPaint(ctrl, big) && bOk;
+            bOk = BenchScripts(ctrl, scripts) && bOk;
+            bOk = BenchDetection(ctrl, big) && bOk;
             bOk = BenchClipboard(ctrl, clip) && bOk;
             bOk = BenchSave(ctrl, big, dir) && bOk;
             PrintRows();
@@ -592,8 +675,11 @@ int main() {
                        (static_cast<double>(w.second) - static_cast<double>(nBase)) / 1048576.0);
         }
     }
-    printf("goals: paint within 2x of its limit, save within 1.2x, clipboard copy within 2x; working set flat\n");
-    for (const std::string* p : {&small, &clip, &big, &huge}) ::DeleteFileA(p->c_str());
+    printf("goals: paint within 2x of its limit, UTF-8 and UTF-16 paints within 1.5x of the 8-bit one, detection\n"
+           "under 1 ms, save within 1.2x, clipboard copy within 2x; working set flat\n");
+    for (const std::string* p : {&small, &clip, &big, &huge, static_cast<const std::string*>(&scripts.ascii),
+                                 static_cast<const std::string*>(&scripts.utf8), static_cast<const std::string*>(&scripts.cjk)})
+        ::DeleteFileA(p->c_str());
     ::RemoveDirectoryA(dir.c_str());
     return bOk ? 0 : 1;
 }

@@ -79,6 +79,27 @@ BOOL CDC::GetTextExtentExPoint(const char* psz, int nCount, int nMaxExtent, int*
     return bOk;
 }
 
+CSize CDC::TabbedTextOut(int x, int y, const WCHAR* psz, int nCount, int nTabPositions,
+                         const int* pTabStops, int nTabOrigin) noexcept {
+    const LONG n = ::TabbedTextOutW(m_hDC, x, y, psz, nCount, nTabPositions,
+                                    const_cast<int*>(pTabStops), nTabOrigin);
+    return CSize(LOWORD(n), HIWORD(n));
+}
+
+CSize CDC::GetTextExtent(const WCHAR* psz, int nCount) const noexcept {
+    SIZE sz = {};
+    ::GetTextExtentPoint32W(m_hAttribDC, psz, nCount, &sz);
+    return CSize(sz.cx, sz.cy);
+}
+
+BOOL CDC::GetTextExtentExPoint(const WCHAR* psz, int nCount, int nMaxExtent, int* pnFit, int* pDx,
+                               CSize* pSize) const noexcept {
+    SIZE sz = {};
+    const BOOL bOk = ::GetTextExtentExPointW(m_hAttribDC, psz, nCount, nMaxExtent, pnFit, pDx, &sz);
+    if (pSize) *pSize = CSize(sz.cx, sz.cy);
+    return bOk;
+}
+
 BOOL CDC::GetTextMetrics(TEXTMETRICA* pMetrics) const noexcept {
     return pMetrics && ::GetTextMetricsA(m_hAttribDC, pMetrics);
 }

@@ -49,6 +49,12 @@ public:
     // Extents of every prefix in one call, 32-bit: pDx[i] = width of the first i + 1 characters.
     BOOL GetTextExtentExPoint(const char* psz, int nCount, int nMaxExtent, int* pnFit, int* pDx,
                               CSize* pSize) const noexcept;
+    // The same in UTF-16, counted in units: no conversion to the ANSI code page.
+    CSize TabbedTextOut(int x, int y, const WCHAR* psz, int nCount, int nTabPositions,
+                        const int* pTabStops, int nTabOrigin) noexcept;
+    CSize GetTextExtent(const WCHAR* psz, int nCount) const noexcept;
+    BOOL GetTextExtentExPoint(const WCHAR* psz, int nCount, int nMaxExtent, int* pnFit, int* pDx,
+                              CSize* pSize) const noexcept;
     BOOL GetTextMetrics(TEXTMETRICA* pMetrics) const noexcept;
     int GetDeviceCaps(int nIndex) const noexcept { return ::GetDeviceCaps(m_hAttribDC, nIndex); }
 

@@ -160,6 +160,22 @@ def make_patches(base, images):
     write(p("Traductions", "demo_v1.42.txt"), utf16_text(
         ["Traduction fran\u00e7aise v1.42", "", "La ROM s'allonge de trois octets (\u00ab fin \u00bb).", ""] +
         [f"Ligne {i} : texte de d\u00e9monstration, d\u00e9filement du lecteur." for i in range(1, 400)]))
+    # Readmes as people write them today: French in UTF-8 without a signature, and a UTF-16
+    # readme in Greek, Cyrillic and Japanese.
+    write(p("Traductions", "lisezmoi_42.ips"), ips([(0xA0, b"QUETE UTF8\0\0")]))
+    write(p("Traductions", "lisezmoi_42.txt"), ("\r\n".join([
+        "Lisez-moi \u2014 traduction de Demo Quest", "",
+        "Ce correctif traduit les menus : \u00ab\u00a0Nouvelle partie\u00a0\u00bb, \u00ab\u00a0Param\u00e8tres\u00a0\u00bb,",
+        "\u00ab\u00a0Cr\u00e9dits\u00a0\u00bb. Les accents s'affichent enfin : \u00e9\u00e8\u00ea\u00eb \u00e0\u00e2 \u00ee\u00ef \u00f4 \u00f9\u00fb \u00e7 \u0153 \u00e6.", "",
+        "Install\u00e9 et test\u00e9 par l'\u00e9quipe du marais ; prix indicatif : 0 \u20ac.",
+        "Ce fichier est en UTF-8, sans signature."]) + "\r\n").encode("utf-8"))
+    write(p("Traductions", "monde_42.ips"), ips([(0xA0, b"QUETE MONDE\0")]))
+    write(p("Traductions", "monde_42.txt"), utf16_text([
+        "Demo Quest \u2014 \u03c3\u03b7\u03bc\u03b5\u03b9\u03ce\u03c3\u03b5\u03b9\u03c2 / \u0437\u0430\u043c\u0435\u0442\u043a\u0438 / \u8aac\u660e\u66f8", "",
+        "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac : \u0395\u03c6\u03b1\u03c1\u03bc\u03cc\u03b6\u03b5\u03c4\u03b5 \u03c4\u03bf \u03b4\u03b9\u03cc\u03c1\u03b8\u03c9\u03bc\u03b1 \u03c3\u03c4\u03b7\u03bd \u03b1\u03c1\u03c7\u03b9\u03ba\u03ae ROM.",
+        "\u0420\u0443\u0441\u0441\u043a\u0438\u0439 : \u041f\u0440\u0438\u043c\u0435\u043d\u044f\u0439\u0442\u0435 \u043f\u0430\u0442\u0447 \u043a \u0438\u0441\u0445\u043e\u0434\u043d\u043e\u043c\u0443 \u043e\u0431\u0440\u0430\u0437\u0443 ROM.",
+        "\u65e5\u672c\u8a9e\uff1a\u30d1\u30c3\u30c1\u306f\u30aa\u30ea\u30b8\u30ca\u30eb\u306eROM\u306b\u5f53\u3066\u3066\u304f\u3060\u3055\u3044\u3002", "",
+        "UTF-16 (little-endian) with its FF FE signature."]))
     # Two levels down: an old hack, and one that is cut short and fails to parse.
     write(p("Hacks", "Old", "vieux_42_v0.9.ips"), ips([(0x40, b"\x00" * 16), (0x80, (64, 0xFF))]))
     write(p("Hacks", "Old", "vieux_42_v0.9.txt"), ascii_text([

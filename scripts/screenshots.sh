@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The pictures in docs/, from the real windows: the viewer program on an ASCII file with a
-# selection, a UTF-16 file of French text and a binary file; the host on the demo collection
-# and the plug-in's patch dialog with a readme shown. Always on a virtual screen of its own.
+# selection, a UTF-16 file of French text, a binary file, a UTF-8 French readme and a UTF-16
+# readme in Greek, Cyrillic and Japanese; the host on the demo collection and the plug-in's
+# patch dialog with a readme shown (the demo's, and the same two readmes). Always on a virtual screen of its own.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 # The same pictures on every machine: not the caller's desktop.
@@ -32,6 +33,10 @@ table = b"".join(struct.pack("<IHH", 0x1000 * i, i, 0xFFFF - i) for i in range(6
 noise = random.Random(5).randbytes(8192)
 open(work + "/index.bin", "wb").write(head + table + bytes(range(256)) * 4 + noise)
 PY
+# The two readmes of the demo collection that show the encodings.
+python3 "$ROOT/scripts/make_demo.py" "$work/demo" >/dev/null
+cp "$work/demo/ips/Traductions/lisezmoi_42.txt" "$work/lisezmoi.txt"
+cp "$work/demo/ips/Traductions/monde_42.txt" "$work/monde.txt"
 
 # Shows one file, waits for its window to be painted and takes that window alone.
 shoot() {
@@ -66,6 +71,8 @@ shoot() {
 shoot "$work/notes.txt" viewer-ascii.png --select 150 420
 shoot "$work/francais.txt" viewer-unicode.png
 shoot "$work/index.bin" viewer-binary.png
+shoot "$work/lisezmoi.txt" viewer-utf8.png
+shoot "$work/monde.txt" viewer-scripts.png
 
 # The host and the dialog: the demo run takes them from inside the host.
 rm -f "$BUILD/host.png" "$BUILD/dialog.png"
@@ -76,6 +83,16 @@ bash "$ROOT/scripts/run.sh" --demo 42 --demo-patch 'Hacks\couleurs_42.ips' >"$wo
 for name in host dialog; do
     cp "$BUILD/$name.png" "$ROOT/docs/$name.png"
     echo "docs/$name.png"
+done
+# The dialog once more for each of the two readmes.
+for shot in 'lisezmoi_42:dialog-utf8' 'monde_42:dialog-scripts'; do
+    rm -f "$BUILD/dialog.png"
+    bash "$ROOT/scripts/run.sh" --demo 42 --demo-patch "Traductions\\${shot%%:*}.ips" >"$work/run.log" 2>&1 || {
+        cat "$work/run.log" >&2
+        exit 1
+    }
+    cp "$BUILD/dialog.png" "$ROOT/docs/${shot#*:}.png"
+    echo "docs/${shot#*:}.png"
 done
 
 # The wrong-ROM box over the dialog: a BPS patch of the demo made for another dump of the ROM.

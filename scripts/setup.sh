@@ -19,8 +19,9 @@ have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok ins
 #                                               package.py (the zip, through its zipfile module)
 #   libz-mingw-w64-dev                          build.sh: the patch engine's CRC32 (static libz.a)
 #   zlib1g-dev                                  test-native.sh: the same engine built natively
+#   fonts-droid-fallback                        wineprefix.sh: CJK glyphs linked to the fixed-pitch font
 for p in g++-mingw-w64-i686 binutils-mingw-w64-i686 cmake make googletest clang libclang-rt-14-dev \
-         libz-mingw-w64-dev zlib1g-dev xvfb xauth x11-apps imagemagick python3; do
+         libz-mingw-w64-dev zlib1g-dev xvfb xauth x11-apps imagemagick python3 fonts-droid-fallback; do
     have "$p" || need+=("$p")
 done
 have wine32:i386 || need+=(wine wine32:i386)

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -29,13 +30,14 @@
 #include "viewer/modes/CAsciiMode.h"
 #include "viewer/modes/CBinaryMode.h"
 #include "viewer/modes/CUnicodeMode.h"
+#include "viewer/modes/CUtf8Mode.h"
 #include "viewer/modes/SelectionHeap.h"
+#include "viewer/modes/Utf8Text.h"
 
 namespace {
 
 constexpr int kHorzPage = 15;  // characters per horizontal page, whatever the bar's page
 constexpr int kWheelDelta = 120;
-constexpr UINT kSampleSize = 500;
 
 struct DropTraits {
     using Type = HDROP;
@@ -157,9 +159,11 @@ BOOL CBFViewCtrl::OpenFile(const CString& strPath, short nType, BOOL bRedraw) {
     if (nType != 0) {
         m_nDisplayType = nType;
         // No detection runs, but the mark must still be skipped where it is.
-        const bool bMark = m_file.m_dwViewLength >= 2 && m_file.m_pView[0] == 0xFF &&
-                           m_file.m_pView[1] == 0xFE;
-        m_file.m_wBomSize = (nType == DISPLAY_UNICODE && bMark) ? 2 : 0;
+        const BYTE* p = m_file.m_pView;
+        const DWORD n = p ? m_file.m_dwViewLength : 0;
+        const bool bMark16 = n >= 2 && p[0] == 0xFF && p[1] == 0xFE;
+        const bool bMark8 = n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF;
+        m_file.m_wBomSize = (nType == DISPLAY_UNICODE && bMark16) ? 2 : (nType == DISPLAY_UTF8 && bMark8) ? 3 : 0;
     } else {
         DetectDisplayType();
     }
@@ -178,38 +182,22 @@ BOOL CBFViewCtrl::OpenFile(const CString& strPath, short nType, BOOL bRedraw) {
     return TRUE;
 }
 
+// The system's signature test is the one call made here; the rules are TypeDetection's.
 short CBFViewCtrl::DetectDisplayType() {
-    DWORD n = m_file.m_pView ? m_file.m_dwViewLength : 0;
-    if (n > kSampleSize) n = kSampleSize;
-    const BYTE* pSample = m_file.m_pView;
-    m_file.m_wBomSize = 0;
-
-    short nType;
+    const DWORD nView = m_file.m_pView ? m_file.m_dwViewLength : 0;
+    const DWORD n = nView < TypeDetection::kSampleSize ? nView : TypeDetection::kSampleSize;
+    short nSignature = 0;
     // Only the two signature tests: does the sample begin FF FE or FE FF.
     int nFlags = IS_TEXT_UNICODE_SIGNATURE | IS_TEXT_UNICODE_REVERSE_SIGNATURE;
-    const BOOL bUnicode = n > 0 && ::IsTextUnicode(pSample, static_cast<int>(n), &nFlags);
+    const BOOL bUnicode = n > 0 && ::IsTextUnicode(m_file.m_pView, static_cast<int>(n), &nFlags);
     // The system may answer FALSE for the reversed signature while it reports the flag.
-    if (n > 0 && (bUnicode || (nFlags & IS_TEXT_UNICODE_REVERSE_SIGNATURE))) {
-        nType = (nFlags & IS_TEXT_UNICODE_REVERSE_SIGNATURE) ? DISPLAY_UNICODE_BE : DISPLAY_UNICODE;
-        m_file.m_wBomSize = 2;
-    } else if (IsBinaryData(reinterpret_cast<const char*>(pSample), static_cast<int>(n))) {
-        nType = DISPLAY_BINARY;
-    } else {
-        nType = DISPLAY_ASCII;
-    }
-    m_nDisplayType = nType;
-    return nType;
-}
-
-// Text bytes are 0x20..0x7E and tab, LF, VT, FF, CR; more than half of anything else is binary.
-BOOL CBFViewCtrl::IsBinaryData(const char* pSample, int nLength) {
-    if (!pSample || nLength <= 0) return FALSE;
-    int nOther = 0;
-    for (int i = 0; i < nLength; ++i) {
-        const BYTE b = static_cast<BYTE>(pSample[i]);
-        if (!((b >= 0x20 && b <= 0x7E) || (b >= 0x09 && b <= 0x0D))) ++nOther;
-    }
-    return nOther > nLength / 2;
+    if (n > 0 && (bUnicode || (nFlags & IS_TEXT_UNICODE_REVERSE_SIGNATURE)))
+        nSignature = (nFlags & IS_TEXT_UNICODE_REVERSE_SIGNATURE) ? DISPLAY_UNICODE_BE : DISPLAY_UNICODE;
+    const bool bViewEndsFile = m_file.m_nViewStart + static_cast<LONGLONG>(nView) == m_file.m_nFileSize;
+    const DetectedType found = TypeDetection::Detect(m_file.m_pView, nView, bViewEndsFile, nSignature);
+    m_file.m_wBomSize = found.wBomSize;
+    m_nDisplayType = found.nType;
+    return found.nType;
 }
 
 CViewMode* CBFViewCtrl::CreateDisplayMode(int nType) {
@@ -222,6 +210,9 @@ CViewMode* CBFViewCtrl::CreateDisplayMode(int nType) {
         break;
     case DISPLAY_UNICODE:
         pMode = new (std::nothrow) CUnicodeMode(this, &m_file);
+        break;
+    case DISPLAY_UTF8:
+        pMode = new (std::nothrow) CUtf8Mode(this, &m_file);
         break;
     case DISPLAY_BINARY:
         if (auto* pBinary = new (std::nothrow) CBinaryMode(this, &m_file)) {
@@ -419,7 +410,7 @@ BOOL CBFViewCtrl::OnMouseWheel(UINT, short zDelta, CPoint) {
 
 void CBFViewCtrl::OnPaint() {
     CPaintDC dc(this);
-    COffscreenDC mem(&dc, &m_bmpPaint);
+    COffscreenDC mem(&dc, &m_bmpPaint, &m_dcPaint);
     CRect rc;
     GetClientRect(rc);
     mem.FillSolidRect(rc, m_pMode ? m_pMode->GetColor(2) : RGB(255, 255, 255));
@@ -430,7 +421,7 @@ void CBFViewCtrl::OnPaint() {
 
 BOOL CBFViewCtrl::OnEraseBkgnd(CDC*) { return TRUE; }
 
-// The font stays selected: the DC is the paint's off-screen one, deleted right after.
+// The font stays selected: the off-screen DC puts its own back when the paint ends.
 void CBFViewCtrl::DrawContents(CDC* pDC) {
     if (!pDC) return;
     SCROLLINFO si = {};
@@ -600,6 +591,17 @@ BOOL CBFViewCtrl::PutText(UINT nFormat, const BYTE* pData, int nCount, bool bSig
     return PutOnClipboard(m_hWnd, nFormat, hText);
 }
 
+BOOL CBFViewCtrl::CopyToClipboardUtf8(const BYTE* pData, int nCount) {
+    if (!pData || nCount <= 0) return FALSE;
+    const size_t nUnits = Utf8Text::Utf16Length(pData, static_cast<size_t>(nCount));
+    if (nUnits > static_cast<size_t>(INT_MAX / 2)) return FALSE;
+    std::unique_ptr<WCHAR[]> text(new (std::nothrow) WCHAR[nUnits]);
+    if (!text) return FALSE;
+    Utf8Text::ToUtf16(pData, static_cast<size_t>(nCount), text.get());
+    // A U+FEFF here is text: the caller has left out the signature.
+    return PutText(CF_UNICODETEXT, reinterpret_cast<const BYTE*>(text.get()), static_cast<int>(nUnits * 2), false);
+}
+
 // ---- copy command ----
 
 BOOL CBFViewCtrl::CopySelection() {
@@ -625,10 +627,14 @@ BOOL CBFViewCtrl::CopySelection() {
         }
     } else if (nCount > 0 && pData) {
         // Only the file's own signature is no text; a U+FEFF further on is.
-        if (bUnicode)
+        if (bUnicode) {
             PutText(CF_UNICODETEXT, pData, nCount, nFirst == 0 && m_file.m_wBomSize == 2);
-        else
+        } else if (m_nDisplayType == DISPLAY_UTF8) {
+            const int nMark = nFirst == 0 ? m_file.m_wBomSize : 0;
+            if (nCount > nMark) CopyToClipboardUtf8(pData + nMark, nCount - nMark);
+        } else {
             PutText(CF_TEXT, pData, nCount, false);
+        }
         if (CloseIfReadFailed()) bResult = FALSE;
     }
     // The modal loops above may have run an OpenFile: release through the mode there is now.

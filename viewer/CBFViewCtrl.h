@@ -13,20 +13,15 @@
 
 #include "fileaccess/CFileWindow.h"
 #include "framework/CBitmap.h"
+#include "framework/CDC.h"
 #include "framework/CString.h"
 #include "framework/CWnd.h"
 #include "viewer/CViewFont.h"
+#include "viewer/modes/TypeDetection.h"
 
-class CDC;
 class CViewMode;
 
 #define BFVIEWCTRL_CLASSNAME "CBFViewCtrl"
-
-// Display types; 0 as OpenFile's type asks for detection. There is no type 4.
-constexpr short DISPLAY_ASCII = 1;
-constexpr short DISPLAY_UNICODE = 2;     // UTF-16 LE after the bytes FF FE
-constexpr short DISPLAY_UNICODE_BE = 3;  // recognised, cannot be shown
-constexpr short DISPLAY_BINARY = 5;
 
 // WM_NOTIFY code sent to the owner (else the parent) after a file was opened.
 constexpr UINT BFVN_CONTENTCHANGED = 3;
@@ -67,6 +62,8 @@ public:
     // CF_UNICODETEXT from UTF-16 LE bytes: whole units only, up to the first zero unit; a
     // leading byte-order mark is not text and is left out. Allocates first, as above.
     BOOL CopyToClipboardUnicode(const char* pData, int nCount);
+    // CF_UNICODETEXT from UTF-8 bytes, decoded as they are shown.
+    BOOL CopyToClipboardUtf8(const BYTE* pData, int nCount);
 
     CViewFont m_font;
     int m_nPointSize;
@@ -79,6 +76,7 @@ public:
     CViewMode* m_pMode;  // owned; NULL when nothing can be shown
     CString m_strTooBigPrompt;
     CBitmap m_bmpPaint;  // the off-screen picture, kept between paints
+    CDC m_dcPaint;       // the memory DC that draws it, kept likewise
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
@@ -86,7 +84,6 @@ protected:
 
     BOOL RegisterWindowClass();
     short DetectDisplayType();
-    BOOL IsBinaryData(const char* pSample, int nLength);
     CViewMode* CreateDisplayMode(int nType);
     LRESULT NotifyParent(UINT nCode);
     void UpdateLineHeight();

@@ -8,7 +8,10 @@
 // A caller that paints often passes a bitmap it keeps between paints: a fresh bitmap's pixel
 // memory is touched for the first time at every paint, which costs more than drawing the
 // text. The kept one is used while it is large enough and made anew (as large as the area)
-// when it is not; the caller deletes it.
+// when it is not; the caller deletes it. Making and deleting the memory DC itself costs as
+// much again: such a caller also passes a DC it keeps, which is made once and lent to each
+// paint. The kept bitmap then stays selected in it between paints (the owner deletes the DC
+// first); the font a paint selects is put back when it ends.
 
 #include "framework/CBitmap.h"
 #include "framework/CDC.h"
@@ -16,7 +19,7 @@
 
 class COffscreenDC : public CDC {
 public:
-    explicit COffscreenDC(CDC* pTargetDC, CBitmap* pKeptBitmap = nullptr);
+    explicit COffscreenDC(CDC* pTargetDC, CBitmap* pKeptBitmap = nullptr, CDC* pKeptDC = nullptr);
     ~COffscreenDC() override;
 
     CBitmap m_bitmap;
@@ -27,4 +30,6 @@ public:
 
 private:
     bool m_bDirect;  // drawing goes to the target's own DC, which is not ours to delete
+    CDC* m_pKeptDC;  // the memory DC is this one's, lent for the paint
+    HGDIOBJ m_hOldFont;
 };

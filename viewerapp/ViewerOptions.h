@@ -23,7 +23,8 @@ struct ViewerOptions {
                "  --select START END  select file offsets START up to END (END -1: to the end)\n"
                "  --exit-after MS     close the window MS milliseconds after it is shown\n"
                "  --size W H          frame size in pixels\n"
-               "exit code: 0 shown, 1 bad command line, 2 the file or the selection could not be shown\n";
+               "exit code: 0 shown, 1 bad command line, 2 the file or the selection could not be shown,\n"
+               "           3 the window could not be made\n";
     }
 
     // Decimal digits only, no sign, no blanks; FALSE on anything else or past nMax.

@@ -9,6 +9,8 @@
 typedef int BOOL;
 typedef unsigned char BYTE;
 typedef unsigned short WORD;
+// Two bytes, as on the target (a native wchar_t has four).
+typedef unsigned short WCHAR;
 typedef uint32_t DWORD;
 typedef unsigned int UINT;
 typedef long LONG;

@@ -1,10 +1,11 @@
-// Any bytes as a file behind the sliding file window, shown by any of the three modes with any
+// Any bytes as a file behind the sliding file window, shown by any of the four modes with any
 // view size, screen height and binary line length, moved by any sequence of the control's
 // moves and jumps. After every step the line table must be sound: its rows in the current
 // view, their text free of line ends, each row's next line the row below it, and the jumps
-// showing what they were asked for.
+// showing what they were asked for; a text row never begins or ends inside a character (a
+// UTF-16 surrogate pair, a well-formed UTF-8 sequence) except where a line end stands.
 //
-// Input: byte 0 = mode (ASCII, UTF-16, binary), byte 1 = allocation granularity (2 to 1024
+// Input: byte 0 = mode (ASCII, UTF-16, binary, UTF-8), byte 1 = allocation granularity (2 to 1024
 // bytes; the window is four of them), byte 2 = screen rows - 1, byte 3 = binary line length
 // (signed), byte 4 = number of steps, 3 bytes per step (move, 16-bit argument), then the file.
 #include <cstdint>
@@ -18,11 +19,13 @@
 #include "viewer/modes/CAsciiMode.h"
 #include "viewer/modes/CBinaryMode.h"
 #include "viewer/modes/CUnicodeMode.h"
+#include "viewer/modes/CUtf8Mode.h"
+#include "viewer/modes/Utf8Text.h"
 #include "viewer/modes/ScrollMapping.h"
 
 namespace {
 
-enum Kind { kAscii, kUnicode, kBinary };
+enum Kind { kAscii, kUnicode, kBinary, kUtf8 };
 
 struct Step {
     uint8_t op;
@@ -87,7 +90,7 @@ public:
         if (o < nData) o = nData;
         const LONGLONG x = OffsetOf(top.pStart);
         const LONGLONG e = OffsetOf(RowEnd(m_m.m_nTopLine));
-        if (o < x - 2 * m_nUnit || o >= e) Fail("a jump that does not show its place", o, x);
+        if (o < x - 2 * m_nUnit - Slack() || o >= e) Fail("a jump that does not show its place", o, x);
     }
 
     // The last row ends where the row that shows the byte at offset o would begin: at most a
@@ -98,7 +101,8 @@ public:
         if (o < nData) o = nData;
         const LONGLONG e = OffsetOf(RowEnd(m_m.m_nLastLine));
         const LONGLONG nRow = m_kind == kBinary ? m_nBytesPerLine : LONGLONG{CAsciiMode::kMaxLineBytes};
-        if (e > o + 2 * m_nUnit || e + nRow + 2 * m_nUnit <= o) Fail("a jump whose rows do not end at its place", o, e);
+        if (e > o + 2 * m_nUnit + Slack() || e + nRow + 2 * m_nUnit <= o)
+            Fail("a jump whose rows do not end at its place", o, e);
     }
 
     void EndsTheFile() const {
@@ -117,6 +121,10 @@ public:
     }
 
 private:
+    // A UTF-8 row that begins in a view whose first bytes end a character begun before it
+    // starts after them, up to 3 bytes on.
+    LONGLONG Slack() const { return m_kind == kUtf8 ? 3 : 0; }
+
     bool IsTerm(const BYTE* p) const {
         const unsigned u = m_nUnit == 1 ? p[0] : static_cast<unsigned>(p[0] | (p[1] << 8));
         return u == 0x0D || u == 0x0A;
@@ -167,6 +175,31 @@ private:
         else if (nGap == 2 * u) bGapOk = unit(g) == 0x0D && unit(g + u) == 0x0A;
         else bGapOk = false;
         if (!bGapOk) Fail("a row's text and its next line apart by more than a line end", i, nGap);
+        // A piece cut at the limit ends between two characters, and the piece after it starts
+        // there.
+        if (nGap == 0 && pNext < pViewEnd && r.nLength > 0 && Splits(pNext)) Fail("a row ending inside a character", i);
+        if (r.pStart > m_m.DataStart() && !IsTerm(r.pStart - m_nUnit) && Splits(r.pStart))
+            Fail("a row beginning inside a character", i);
+    }
+
+    // Whether a character of the view's text spans the boundary just before b.
+    bool Splits(const BYTE* b) const {
+        const BYTE* pData = m_m.DataStart();
+        const BYTE* pViewEnd = m_f.m_pView + m_f.m_dwViewLength;
+        if (m_kind == kUnicode) {
+            if (b - pData < 2 || pViewEnd - b < 2) return false;
+            const unsigned lo = b[0] | (b[1] << 8), hi = b[-2] | (b[-1] << 8);
+            return lo >= 0xDC00 && lo <= 0xDFFF && hi >= 0xD800 && hi <= 0xDBFF;
+        }
+        if (m_kind != kUtf8) return false;
+        for (const BYTE* q = b - 1; q >= pData && b - q <= 3; --q) {
+            if ((*q & 0xC0) == 0x80) continue;
+            WCHAR w[2];
+            UINT nUnits = 0;
+            const UINT n = Utf8Text::DecodeOne(q, static_cast<size_t>(pViewEnd - q), w, &nUnits);
+            return n > 1 && q + n > b;
+        }
+        return false;
     }
 
     const CViewMode& m_m;
@@ -180,7 +213,7 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 5) return 0;
-    const Kind kind = static_cast<Kind>(data[0] % 3);
+    const Kind kind = static_cast<Kind>(data[0] % 4);
     const uint32_t dwGranularity = 2u << (data[1] % 10);
     const UINT nVisible = 1u + data[2];
     const int nBytesPerLine = static_cast<int8_t>(data[3]);
@@ -208,6 +241,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // As the control does: the mark is skipped where the file has it.
             window.m_wBomSize = nFile >= 2 && file[0] == 0xFF && file[1] == 0xFE ? 2 : 0;
             mode.reset(new CUnicodeMode(nullptr, &window));
+            break;
+        case kUtf8:
+            window.m_wBomSize = nFile >= 3 && file[0] == 0xEF && file[1] == 0xBB && file[2] == 0xBF ? 3 : 0;
+            mode.reset(new CUtf8Mode(nullptr, &window));
             break;
         case kBinary: {
             auto* p = new CBinaryMode(nullptr, &window);

@@ -206,6 +206,10 @@ def line_table_files():
     text = b"".join(b"line %d%s" % (i, (b"\n", b"\r\n", b"\r")[i % 3]) for i in range(60))
     long_line = b"x" * 2100 + b"\r\n" + b"y" * 300 + b"\n"
     wide = b"\xff\xfe" + "first\r\nsecond\nthird\r".encode("utf-16-le") * 20 + b"\x00"
+    # Characters of every length, straddling the 2,048-byte piece limit and every small view.
+    utf8_line = "\u00e9\u65e5\U0001d11ea".encode("utf-8") * 300
+    utf8 = b"\xef\xbb\xbf" + (utf8_line + b"\r\n" + "caf\u00e9\n".encode("utf-8")) * 3
+    pairs = b"\xff\xfe" + ("a" + "\U0001d11e" * 700 + "\r\n").encode("utf-16-le") * 3
     walk = steps((PAGE_DOWN, 0), (LINE_DOWN, 0), (THUMB, 500), (LINE_UP, 0), (PAGE_UP, 0),
                  (BOTTOM, 0), (POSITION, 30000), (TOP, 0), (THUMB, 999), (RESIZE, 3), (PAGE_DOWN, 0))
     return {
@@ -218,6 +222,9 @@ def line_table_files():
         "binary-7": bytes([2, 2, 3, 7]) + walk + bytes(range(100)),
         "binary-no-lines": bytes([2, 2, 3, 0]) + walk + bytes(50),
         "tall-screen": bytes([0, 5, 250, 80]) + walk + text,
+        "utf8-mark-long-lines": bytes([3, 6, 5, 80]) + walk + utf8,
+        "utf8-no-mark-tiny-view": bytes([3, 1, 3, 80]) + walk + utf8[3:700],
+        "unicode-pairs-at-the-limit": bytes([1, 7, 4, 80]) + walk + pairs,
     }
 
 

@@ -24,10 +24,11 @@
 #include "viewer/modes/CAsciiMode.h"
 #include "viewer/modes/CBinaryMode.h"
 #include "viewer/modes/CUnicodeMode.h"
+#include "viewer/modes/CUtf8Mode.h"
 
 namespace {
 
-enum class Kind { Ascii, Unicode, Binary };
+enum class Kind { Ascii, Unicode, Binary, Utf8 };
 
 std::string Letters(size_t n) {
     std::string s(n, ' ');
@@ -153,6 +154,7 @@ protected:
         m_file.m_wBomSize = 0;
         switch (kind) {
         case Kind::Ascii: m_mode.reset(new CAsciiMode(&m_ctrl, &m_file)); break;
+        case Kind::Utf8: m_mode.reset(new CUtf8Mode(&m_ctrl, &m_file)); break;
         case Kind::Unicode:
             m_file.m_wBomSize = 2;
             m_mode.reset(new CUnicodeMode(&m_ctrl, &m_file));
@@ -255,6 +257,7 @@ TEST_P(DrawPiecesTest, RowShowsItsPiecesInTheirColours) {
 const std::string kAsciiRows = "abcdefghij\nklm\n";       // row 0: positions 1..10
 const std::string kUnicodeRows = testtext::Utf16Bytes(u"ABC\r\nDE");      // row 0: units at positions 3, 5, 7
 const std::string kBinaryRows = Letters(90);              // row 0: 80 bytes, row 1: 10
+const std::string kUtf8Rows = "\xC3\x97\xE2\x82\xACx\nyz";   // row 0: times sign at 1, euro at 3, x at 6
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, DrawPiecesTest,
@@ -279,6 +282,11 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"unicode_column_past_end", Kind::Unicode, kUnicodeRows, 4, 0, 0, {}},
         DrawCase{"unicode_selection_with_column", Kind::Unicode, kUnicodeRows, 1, 5, 7, {{'S', 1}, {'b', 1}}},
         DrawCase{"unicode_selection_to_end", Kind::Unicode, kUnicodeRows, 0, 5, 100, {{'b', 1}, {'S', 2}}},
+        DrawCase{"utf8_plain", Kind::Utf8, kUtf8Rows, 0, 0, 0, {{'b', 3}}},
+        DrawCase{"utf8_middle_character_selected", Kind::Utf8, kUtf8Rows, 0, 3, 6, {{'b', 1}, {'S', 1}, {'b', 1}}},
+        DrawCase{"utf8_from_column_1", Kind::Utf8, kUtf8Rows, 1, 0, 0, {{'b', 2}}},
+        DrawCase{"utf8_selection_with_column", Kind::Utf8, kUtf8Rows, 1, 3, 100, {{'S', 2}}},
+        DrawCase{"utf8_column_at_end", Kind::Utf8, kUtf8Rows, 3, 0, 0, {}},
         DrawCase{"binary_plain", Kind::Binary, kBinaryRows, 0, 0, 0, {{'b', 80}}},
         DrawCase{"binary_last_column", Kind::Binary, kBinaryRows, 79, 0, 0, {{'b', 1}}},
         DrawCase{"binary_column_80", Kind::Binary, kBinaryRows, 80, 0, 0, {}},
@@ -393,32 +401,93 @@ TEST_F(ModeDrawingTest, BinaryDrawsControlBytesAsCharactersInPlace) {
     EXPECT_EQ(reference.Block(0, 0, cx, m_nCellHeight), canvas->Block(0, 0, cx, m_nCellHeight));
 }
 
-// Units are converted to the ANSI code page: a Unicode row draws exactly as the ASCII row of
-// the bytes it converts to.
-TEST_F(ModeDrawingTest, UnicodeDrawsItsAnsiConversion) {
+// Rows are drawn with the wide calls: a UTF-16 or UTF-8 row draws exactly as the wide text
+// output of its characters, in every script, with no detour through the ANSI code page.
+TEST_F(ModeDrawingTest, TextRowsDrawTheirCharactersWithTheWideCalls) {
     struct Case {
         const char* name;
-        std::u16string units;
-        std::string ansi;
+        std::u16string text;
+        std::string utf8;
     };
     const Case cases[] = {
-        {"latin_accents", u"\u00E9t\u00E9", "\xE9t\xE9"},
-        {"euro_at_0x80", u"\u20AC5", "\x80" "5"},
-        {"missing_in_code_page", u"\u4E00x", "?x"},
+        {"latin_accents", u"\u00E9t\u00E9", "\xC3\xA9t\xC3\xA9"},
+        {"greek", u"\u0391\u03B8\u03AE\u03BD\u03B1", "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1"},
+        {"cyrillic", u"\u041C\u043E\u0441\u043A\u0432\u0430", "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0"},
+        {"japanese", u"\u65E5\u672C\u8A9E", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
+        {"combining_mark", u"e\u0301a", "e\xCC\x81" "a"},
+        {"outside_the_bmp", u"a\U0001D11Eb", "a\xF0\x9D\x84\x9E" "b"},
         {"tab", u"a\tb", "a\tb"},
     };
     for (const Case& c : cases) {
-        ASSERT_NO_FATAL_FAILURE(Open(Kind::Ascii, c.ansi + "\n"));
-        auto ascii = MakeCanvas(12, 2);
-        m_mode->Draw(&ascii->DC(), 0);
+        auto reference = MakeCanvas(12, 2);
+        CDC& ref = reference->DC();
+        ref.SetBkMode(OPAQUE);
+        ref.SetBkColor(kBack);
+        ref.SetTextColor(kText);
+        const std::wstring w(c.text.begin(), c.text.end());
+        ref.TabbedTextOut(5, 0, w.c_str(), static_cast<int>(w.size()), 0, nullptr, 0);
         const int cx = 5 + 12 * m_cw;
-        // Something was drawn, and it is the same for both.
-        ASSERT_NE(Expected({}, cx), ascii->Runs(RowTop(0))) << c.name;
+        ASSERT_NE(Expected({}, cx), reference->Runs(RowTop(0))) << c.name;
 
-        ASSERT_NO_FATAL_FAILURE(Open(Kind::Unicode, testtext::Utf16Bytes(c.units + u"\n")));
+        ASSERT_NO_FATAL_FAILURE(Open(Kind::Unicode, testtext::Utf16Bytes(c.text + u"\n")));
         auto unicode = MakeCanvas(12, 2);
         m_mode->Draw(&unicode->DC(), 0);
-        EXPECT_EQ(ascii->Block(0, 0, cx, RowHeight()), unicode->Block(0, 0, cx, RowHeight())) << c.name;
+        EXPECT_EQ(reference->Block(0, 0, cx, RowHeight()), unicode->Block(0, 0, cx, RowHeight())) << c.name;
+
+        ASSERT_NO_FATAL_FAILURE(Open(Kind::Utf8, c.utf8 + "\n"));
+        auto utf8 = MakeCanvas(12, 2);
+        m_mode->Draw(&utf8->DC(), 0);
+        EXPECT_EQ(reference->Block(0, 0, cx, RowHeight()), utf8->Block(0, 0, cx, RowHeight())) << c.name;
+    }
+}
+
+// The fonts under test have these scripts' glyphs: they draw neither as the question marks
+// that an ANSI conversion gives nor as the box of a character no font has.
+TEST_F(ModeDrawingTest, GreekCyrillicAndJapaneseHaveGlyphs) {
+    auto draw = [&](Kind kind, const std::string& bytes) {
+        Open(kind, bytes);
+        auto canvas = MakeCanvas(6, 2);
+        m_mode->Draw(&canvas->DC(), 0);
+        return canvas;
+    };
+    const auto marks = draw(Kind::Ascii, "???\n");
+    const auto boxes = draw(Kind::Unicode, testtext::Utf16Bytes(u"\uE000\uE000\uE000\n"));
+    for (const std::u16string& text : {std::u16string(u"\u0391\u03B8\u03AE"), std::u16string(u"\u041C\u043E\u0441"),
+                                       std::u16string(u"\u65E5\u672C\u8A9E")}) {
+        const auto shown = draw(Kind::Unicode, testtext::Utf16Bytes(text + u"\n"));
+        for (int k = 0; k < 3; ++k) {
+            const int x0 = 5 + k * m_cw, x1 = x0 + m_cw;
+            const std::vector<COLORREF> cell = shown->Block(x0, 0, x1, RowHeight());
+            EXPECT_NE(marks->Block(x0, 0, x1, RowHeight()), cell) << "character " << k;
+            EXPECT_NE(boxes->Block(x0, 0, x1, RowHeight()), cell) << "character " << k;
+            EXPECT_EQ(1u, shown->Colours(x0, 0, x1, m_nCellHeight).count(kText)) << "character " << k;
+        }
+    }
+}
+
+// A hit anywhere on a character outside the BMP lands on its first byte: never between the
+// two units of a surrogate pair, never inside a UTF-8 sequence.
+TEST_F(ModeDrawingTest, HitsNeverLandInsideACharacter) {
+    struct Case {
+        Kind kind;
+        std::string bytes;
+        std::set<LONGLONG> allowed;  // offsets from the row's start
+    };
+    const Case cases[] = {
+        {Kind::Unicode, testtext::Utf16Bytes(u"A\U0001D11EB\n"), {0, 2, 6, 8}},
+        {Kind::Utf8, "A\xF0\x9D\x84\x9E\xC3\xA9" "B\n", {0, 1, 5, 7, 8}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(Open(c.kind, c.bytes));
+        std::set<LONGLONG> seen;
+        for (int x = -3; x < 8 * m_cw; ++x) {
+            const BYTE* p = m_mode->HitTest(0, x);
+            ASSERT_NE(nullptr, p);
+            seen.insert(p - RowStart(0));
+        }
+        for (LONGLONG n : seen) EXPECT_EQ(1u, c.allowed.count(n)) << "hit at offset " << n;
+        EXPECT_EQ(1u, seen.count(0));
+        EXPECT_EQ(1u, seen.count(*c.allowed.rbegin()));
     }
 }
 
@@ -493,6 +562,12 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"unicode_after_the_tab", Kind::Unicode, testtext::Utf16Bytes(u"A\u00E9B\tC"), 0, 8, 0, 8},
         HitCase{"unicode_beyond_the_end", Kind::Unicode, testtext::Utf16Bytes(u"A\u00E9B\tC"), 0, 9, 0, 10},
         HitCase{"unicode_row_without_start", Kind::Unicode, testtext::Utf16Bytes(u"A"), 1, 0, 0, -1},
+        HitCase{"utf8_second_character", Kind::Utf8, "A\xC3\xA9" "B\tC", 0, 1, 0, 1},
+        HitCase{"utf8_inside_the_accent", Kind::Utf8, "A\xC3\xA9" "B\tC", 0, 2, -1, 1},
+        HitCase{"utf8_after_the_accent", Kind::Utf8, "A\xC3\xA9" "B\tC", 0, 2, 0, 3},
+        HitCase{"utf8_after_the_tab", Kind::Utf8, "A\xC3\xA9" "B\tC", 0, 8, 0, 5},
+        HitCase{"utf8_beyond_the_end", Kind::Utf8, "A\xC3\xA9" "B\tC", 0, 9, 0, 6},
+        HitCase{"utf8_invalid_byte_is_one_character", Kind::Utf8, "A\xFF" "B", 0, 2, 0, 2},
         HitCase{"binary_tab_is_one_cell", Kind::Binary, "A\tB\rCDEFGH", 0, 2, 0, 2},
         HitCase{"binary_cr_is_one_cell", Kind::Binary, "A\tB\rCDEFGH", 0, 3, 0, 3},
         HitCase{"binary_last_byte", Kind::Binary, "A\tB\rCDEFGH", 0, 10, -1, 9},

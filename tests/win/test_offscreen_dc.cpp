@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "framework/CBitmap.h"
 #include "framework/CDC.h"
 #include "tests/support/ResourceCounts.h"
 #include "viewer/COffscreenDC.h"
@@ -108,4 +109,42 @@ TEST(OffscreenDC, AKeptBitmapIsReusedWhileLargeEnough) {
     ::SelectClipRgn(target.m_dc.m_hDC, nullptr);
     EXPECT_EQ(::GetPixel(target.m_dc.m_hDC, 5, 5), RGB(0, 0, 255)) << "the earlier red is not copied again";
     EXPECT_TRUE(kept.DeleteObject()) << "deselected after the paint";
+}
+
+// A kept DC is lent to every paint: the same DC each time, its bitmap left selected and
+// swapped for a larger one when the area grows, the font a paint chose put back, and the
+// GDI count flat over many paints.
+TEST(OffscreenDC, AKeptDCServesEveryPaintAndGrowsItsBitmap) {
+    Target target;
+    HRGN hClip = ::CreateRectRgn(0, 0, 40, 40);
+    ::SelectClipRgn(target.m_dc.m_hDC, hClip);
+    ::DeleteObject(hClip);
+    CBitmap kept;
+    CDC keptDC;
+    HFONT hFont = static_cast<HFONT>(::GetStockObject(ANSI_FIXED_FONT));
+    {
+        COffscreenDC dc(&target.m_dc, &kept, &keptDC);
+        dc.FillSolidRect(0, 0, 10, 10, RGB(255, 0, 0));
+    }
+    ASSERT_NE(keptDC.m_hDC, nullptr);
+    const HDC hKept = keptDC.m_hDC;
+    const HGDIOBJ hFirstFont = ::GetCurrentObject(hKept, OBJ_FONT);
+    EXPECT_EQ(::GetPixel(target.m_dc.m_hDC, 5, 5), RGB(255, 0, 0));
+    EXPECT_EQ(::GetCurrentObject(hKept, OBJ_BITMAP), kept.GetSafeHandle());
+    const HGDIOBJ hSmall = kept.GetSafeHandle();
+
+    ::SelectClipRgn(target.m_dc.m_hDC, nullptr);  // the whole 100 x 100: a larger bitmap
+    const DWORD nBefore = GdiObjects();
+    for (int i = 0; i < 50; ++i) {
+        COffscreenDC dc(&target.m_dc, &kept, &keptDC);
+        EXPECT_EQ(dc.m_hDC, hKept);
+        dc.SelectObject(hFont);
+        dc.FillSolidRect(90, 90, 5, 5, RGB(0, 255, 0));
+    }
+    EXPECT_EQ(GdiObjects(), nBefore);
+    EXPECT_NE(kept.GetSafeHandle(), hSmall);
+    EXPECT_EQ(::GetCurrentObject(hKept, OBJ_BITMAP), kept.GetSafeHandle());
+    EXPECT_EQ(::GetCurrentObject(hKept, OBJ_FONT), hFirstFont) << "the paint's font is put back";
+    EXPECT_EQ(::GetPixel(target.m_dc.m_hDC, 92, 92), RGB(0, 255, 0));
+    EXPECT_EQ(keptDC.m_hDC, hKept) << "the DC is the keeper's, not the paint's";
 }

@@ -162,8 +162,8 @@ TEST(TabbedExtents, CountIsBoundedAndBadInputMeasuresNothing) {
     TabbedExtents ext;
     EXPECT_EQ(TabbedExtents::kMaxChars, ext.Measure(fd.dc, s.data(), static_cast<int>(s.size()), 0, true));
     EXPECT_EQ(0, ext.Measure(fd.dc, s.data(), -1, 0, true));
-    EXPECT_EQ(0, ext.Measure(fd.dc, nullptr, 5, 0, true));
-    EXPECT_EQ(7, TabbedExtents::EndOf(fd.dc, nullptr, 5, 7));
+    EXPECT_EQ(0, ext.Measure(fd.dc, static_cast<const char*>(nullptr), 5, 0, true));
+    EXPECT_EQ(7, TabbedExtents::EndOf(fd.dc, static_cast<const char*>(nullptr), 5, 7));
 }
 
 }  // namespace

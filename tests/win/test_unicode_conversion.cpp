@@ -1,6 +1,6 @@
-// A Unicode row is converted to one byte per unit before it is drawn or measured; units that
-// do not convert to exactly one byte must not shift the row or leave an earlier row's bytes.
-// Run once more in a code page 932 process, where the two ideographs need two bytes each.
+// A UTF-16 row reaches the screen as its own units whatever the ANSI code page: drawn in
+// this process's code page and once more in a code page 932 process, where an ANSI detour
+// would turn each ideograph into two bytes and a Greek letter into "?".
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "fileaccess/CFileWindow.h"
 #include "framework/CBitmap.h"
 #include "framework/CClientDC.h"
+#include "framework/CFont.h"
 #include "framework/ScopedSelection.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/Utf16Bytes.h"
@@ -17,11 +18,18 @@
 
 namespace {
 
-TEST(UnicodeConversionDbcs, EachUnitGivesOneByteAndNoStaleBytesRemain) {
+std::vector<COLORREF> Pixels(CDC& dc, int cx, int cy) {
+    std::vector<COLORREF> v;
+    for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x) v.push_back(::GetPixel(dc.m_hDC, x, y));
+    return v;
+}
+
+TEST(UnicodeConversionDbcs, RowsDrawTheirUnitsInAnyCodePage) {
     testpaths::TempDir dir;
     const std::string path = dir.File("u.txt");
-    // Row 0 fills the buffer; row 1 begins with two ideographs.
-    ASSERT_TRUE(testpaths::WriteFileBytes(path, testtext::Utf16Bytes(u"WXYZ\r\n\x65E5\x672C" u"ab")));
+    const std::u16string row = u"\u65E5\u672C\u0391\u03B8ab";
+    ASSERT_TRUE(testpaths::WriteFileBytes(path, testtext::Utf16Bytes(u"WXYZ\r\n" + row)));
     TestScrollWindow wnd;
     CBFViewCtrl ctrl;
     ctrl.m_hWnd = wnd.Handle();
@@ -33,17 +41,34 @@ TEST(UnicodeConversionDbcs, EachUnitGivesOneByteAndNoStaleBytesRemain) {
     mode.m_nVisibleLines = 2;
     ASSERT_EQ(0u, mode.LoadLines(nullptr, 0, 0));
     ASSERT_EQ(1u, mode.m_nLastLine);
+    mode.m_nTopLine = 1;
 
     CClientDC screen(&ctrl);
-    CDC mem;
+    const int cx = 200, cy = 16;
+    CDC mem, ref;
     ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
-    CBitmap bmp;
-    ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, 200, 40));
-    {
-        ScopedSelection sel(mem, bmp.GetSafeHandle());
-        mode.Draw(&mem, 0);
-    }
-    EXPECT_EQ("??ab", std::string(mode.m_szLine, 4));
+    ASSERT_TRUE(ref.CreateCompatibleDC(&screen));
+    CBitmap bmp, bmpRef;
+    ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, cx, cy));
+    ASSERT_TRUE(bmpRef.CreateCompatibleBitmap(&screen, cx, cy));
+    LOGFONTA lf = {};
+    lf.lfHeight = -16;
+    lstrcpynA(lf.lfFaceName, "Courier New", LF_FACESIZE);
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+    ScopedSelection sel(mem, bmp.GetSafeHandle());
+    ScopedSelection selRef(ref, bmpRef.GetSafeHandle());
+    ScopedSelection selFont(mem, font.GetSafeHandle());
+    ScopedSelection selFontRef(ref, font.GetSafeHandle());
+    mem.FillSolidRect(0, 0, cx, cy, RGB(0, 255, 255));
+    ref.FillSolidRect(0, 0, cx, cy, RGB(0, 255, 255));
+    mode.Draw(&mem, 0);
+    ref.SetBkMode(OPAQUE);
+    ref.SetBkColor(mode.GetColor(2));
+    ref.SetTextColor(mode.GetColor(1));
+    const std::wstring w(row.begin(), row.end());
+    ref.TabbedTextOut(mode.m_nLeftMargin, 0, w.c_str(), static_cast<int>(w.size()), 0, nullptr, 0);
+    EXPECT_EQ(Pixels(ref, cx, cy), Pixels(mem, cx, cy));
     ctrl.m_hWnd = nullptr;
 }
 

@@ -2,33 +2,24 @@
 
 #include "fileaccess/CFileWindow.h"
 #include "framework/CDC.h"
-#include "viewer/modes/CMeasureDC.h"
-#include "viewer/modes/TabbedExtents.h"
 
 namespace {
 
-constexpr int kMaxConverted = static_cast<int>(sizeof(CUnicodeMode::m_szLine));
-static_assert(kMaxConverted <= TabbedExtents::kMaxChars, "a converted line is measured in one pass");
-
-// nCount units from p (at most kMaxConverted) into pszOut, one byte per unit. A line can
-// begin at an odd address (a scroll-box jump lands on any byte), so units are read bytewise.
-void ConvertUnits(const BYTE* p, int nCount, char* pszOut) {
-    if (nCount <= 0) return;
-    WCHAR wsz[kMaxConverted];
-    for (int k = 0; k < nCount; ++k) wsz[k] = static_cast<WCHAR>(p[2 * k] | (p[2 * k + 1] << 8));
-    if (::WideCharToMultiByte(CP_ACP, 0, wsz, nCount, pszOut, nCount, nullptr, nullptr) == nCount)
-        return;
-    // A surrogate pair becomes one character, and a double-byte code page needs two bytes for
-    // some units and then fails whole: either way the bytes no longer match the units, and
-    // the rest of the buffer would show an earlier row. Unit by unit, one byte each.
-    for (int k = 0; k < nCount; ++k) {
-        char mb[4];
-        const int n = ::WideCharToMultiByte(CP_ACP, 0, &wsz[k], 1, mb, sizeof mb, nullptr, nullptr);
-        pszOut[k] = n == 1 ? mb[0] : '?';
-    }
-}
+inline bool IsHighSurrogate(WCHAR w) { return w >= 0xD800 && w <= 0xDBFF; }
+inline bool IsLowSurrogate(WCHAR w) { return w >= 0xDC00 && w <= 0xDFFF; }
 
 }  // namespace
+
+// A line can begin at an odd address (a scroll-box jump lands on any byte), so units are
+// read bytewise.
+void CUnicodeMode::LoadUnits(const BYTE* p, int nCount) {
+    for (int k = 0; k < nCount; ++k) {
+        const WCHAR w = static_cast<WCHAR>(p[2 * k] | (p[2 * k + 1] << 8));
+        m_wszLine[k] = w;
+        const bool bSecondOfPair = k > 0 && IsLowSurrogate(w) && IsHighSurrogate(m_wszLine[k - 1]);
+        m_wCharStart[k] = static_cast<WORD>(bSecondOfPair ? 2 * (k - 1) : 2 * k);
+    }
+}
 
 void CUnicodeMode::Draw(CDC* pDC, int nFirstColumn) {
     if (!pDC) return;
@@ -38,26 +29,35 @@ void CUnicodeMode::Draw(CDC* pDC, int nFirstColumn) {
         const UINT nUnits = row.nLength / 2;
         if (!row.pStart || nUnits < nColumn) continue;
         const UINT nVisible = nUnits - nColumn;
-        const int n = nVisible < static_cast<UINT>(kMaxConverted) ? static_cast<int>(nVisible) : kMaxConverted;
+        int n = nVisible < static_cast<UINT>(kMaxUnits) ? static_cast<int>(nVisible) : kMaxUnits;
         const BYTE* pFirst = row.pStart + 2 * nColumn;
-        ConvertUnits(pFirst, n, m_szLine);
-        if (!DrawSelectedPieces(*pDC, RowTop(i), pFirst, row.pStart + 2 * nUnits, n, 2, m_szLine,
-                                TabbedExtents::OutputPiece))
-            pDC->TabbedTextOut(m_nLeftMargin, RowTop(i), m_szLine, n, 0, nullptr, 0);
+        LoadUnits(pFirst, n);
+        // A column inside a surrogate pair shows from the next character: half a pair is no glyph.
+        const int nSkip = n > 0 && IsLowSurrogate(m_wszLine[0]) && nColumn > 0 &&
+                                  IsHighSurrogate(static_cast<WCHAR>(pFirst[-2] | (pFirst[-1] << 8)))
+                              ? 1
+                              : 0;
+        n -= nSkip;
+        for (int k = 0; k < n; ++k) m_wCharStart[k + nSkip] = static_cast<WORD>(m_wCharStart[k + nSkip] - 2 * nSkip);
+        DrawUnits(*pDC, i, pFirst + 2 * nSkip, row.pStart + 2 * nUnits, m_wszLine + nSkip, m_wCharStart + nSkip, n);
     }
 }
 
+// The row from the first column shown, as HitRow gives it; as in Draw, a column inside a
+// surrogate pair shows from the next character.
 const BYTE* CUnicodeMode::HitTest(UINT nLine, int x) {
     const LINEINFO* pRow = HitRow(nLine);
     if (!pRow) return nullptr;
-    CMeasureDC dc(m_pCtrl, m_pFont);
-    if (!dc.GetSafeHdc()) return nullptr;
-    const UINT nUnits = pRow->nLength / 2;
-    const int n = nUnits < static_cast<UINT>(kMaxConverted) ? static_cast<int>(nUnits) : kMaxConverted;
-    ConvertUnits(pRow->pStart, n, m_szLine);
-    TabbedExtents widths;
-    widths.Measure(dc, m_szLine, n, 0, true);
-    return pRow->pStart + 2 * widths.FirstEndingPast(static_cast<LONGLONG>(x) + m_nHitMargin - m_nLeftMargin);
+    const BYTE* pFirst = pRow->pStart;
+    UINT nUnits = pRow->nLength / 2;
+    if (pFirst > m_lines[nLine].pStart && nUnits > 0 && IsLowSurrogate(static_cast<WCHAR>(pFirst[0] | (pFirst[1] << 8))) &&
+        IsHighSurrogate(static_cast<WCHAR>(pFirst[-2] | (pFirst[-1] << 8)))) {
+        pFirst += 2;
+        --nUnits;
+    }
+    const int n = nUnits < static_cast<UINT>(kMaxUnits) ? static_cast<int>(nUnits) : kMaxUnits;
+    LoadUnits(pFirst, n);
+    return HitUnits(pFirst, pFirst + 2 * n, m_wszLine, m_wCharStart, n, x);
 }
 
 CString CUnicodeMode::GetName() { return CString("Unicode"); }

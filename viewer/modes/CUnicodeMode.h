@@ -1,13 +1,15 @@
 #pragma once
 // UTF-16 little-endian text: lines are found in units of two bytes, end at CR LF, LF or CR
-// and are cut into pieces of at most 1024 units; each line is converted to the ANSI code
-// page to be drawn.
+// and are cut into pieces of at most 1024 units, never between the two units of a surrogate
+// pair; rows are drawn and measured as UTF-16, in every script the font (or the system's
+// fallback) covers.
 
 #include "viewer/modes/CViewMode.h"
 
 class CUnicodeMode : public CViewMode {
 public:
     static constexpr UINT kMaxLineBytes = 2048;  // 1024 units
+    static constexpr int kMaxUnits = kMaxLineBytes / 2;
 
     CUnicodeMode(CWnd* pCtrl, CFileWindow* pFile);
 
@@ -22,5 +24,10 @@ public:
     const BYTE* FindNextLine(const BYTE* pStart, UINT* pnLength) override;
     const BYTE* FindLineBefore(const BYTE* pEnd, UINT* pnLength) override;
 
-    char m_szLine[2048];
+    // nCount units from p into m_wszLine and their characters' byte offsets into
+    // m_wCharStart; a low surrogate after a high one belongs to the pair's character.
+    void LoadUnits(const BYTE* p, int nCount);
+
+    WCHAR m_wszLine[kMaxUnits];
+    WORD m_wCharStart[kMaxUnits];
 };

@@ -12,9 +12,15 @@ inline WORD UnitAt(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8))
 
 inline bool IsTerminator(WORD u) { return u == kCR || u == kLF; }
 
+inline bool IsHighSurrogate(WORD u) { return u >= 0xD800 && u <= 0xDBFF; }
+inline bool IsLowSurrogate(WORD u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// A piece boundary between x - 2 and x would split a surrogate pair.
+inline bool SplitsPair(const BYTE* x) { return IsLowSurrogate(UnitAt(x)) && IsHighSurrogate(UnitAt(x - 2)); }
+
 }  // namespace
 
-CUnicodeMode::CUnicodeMode(CWnd* pCtrl, CFileWindow* pFile) : CViewMode(pCtrl, pFile), m_szLine() {}
+CUnicodeMode::CUnicodeMode(CWnd* pCtrl, CFileWindow* pFile) : CViewMode(pCtrl, pFile), m_wszLine(), m_wCharStart() {}
 
 const BYTE* CUnicodeMode::FindNextLine(const BYTE* pStart, UINT* pnLength) {
     const BYTE* pEnd = ViewEnd();
@@ -33,7 +39,12 @@ const BYTE* CUnicodeMode::FindNextLine(const BYTE* pStart, UINT* pnLength) {
     const WORD u = UnitAt(p);
     if (u == kCR) return pEnd - p >= 4 && UnitAt(p + 2) == kLF ? p + 4 : p + 2;
     if (u == kLF) return p + 2;
-    return p;  // cut at the limit
+    // Cut at the limit, before a pair that the limit would split.
+    if (SplitsPair(p)) {
+        p -= 2;
+        *pnLength -= 2;
+    }
+    return p;
 }
 
 const BYTE* CUnicodeMode::FindLineBefore(const BYTE* pEnd, UINT* pnLength) {
@@ -54,6 +65,8 @@ const BYTE* CUnicodeMode::FindLineBefore(const BYTE* pEnd, UINT* pnLength) {
     }
     const BYTE* s = q;
     while (hasUnitBefore(s) && !IsTerminator(UnitAt(s - 2)) && static_cast<UINT>(q - s) < kMaxLineBytes) s -= 2;
+    // Cut at the limit: the pair across it goes to the piece before.
+    if (hasUnitBefore(s) && !IsTerminator(UnitAt(s - 2)) && s < q && SplitsPair(s)) s += 2;
     // The line may go on before the view.
     if (!hasUnitBefore(s) && !ViewBeginsFile()) return LINE_BEYOND_VIEW;
     *pnLength = static_cast<UINT>(q - s);
@@ -66,17 +79,21 @@ const BYTE* CUnicodeMode::FindLineBefore(const BYTE* pEnd, UINT* pnLength) {
 const BYTE* CUnicodeMode::FindLineStart(const BYTE* p) {
     const BYTE* pData = DataStart();
     const BYTE* pEnd = ViewEnd();
-    if (pEnd == nullptr || p <= pData || p >= pEnd) return p;
-    if (pEnd - pData < 2) return pData;
+    if (pEnd == nullptr || p < pData || p >= pEnd) return p;
+    // A line that begins before the view shows from its first whole character here: a low
+    // surrogate at the view start is the second half of a pair before it.
+    const BYTE* pFirstWhole =
+        !ViewBeginsFile() && pEnd - pData >= 4 && IsLowSurrogate(UnitAt(pData)) ? pData + 2 : pData;
+    if (p == pData || pEnd - pData < 2) return pFirstWhole;
     const BYTE* t = pData + (p - pData) / 2 * 2;
     if (pEnd - t < 2) t -= 2;  // the half unit at the end of a file of odd size
     while (!IsTerminator(UnitAt(t))) {
-        if (t == pData) return pData;
+        if (t == pData) return pFirstWhole;
         t -= 2;
     }
     const BYTE* pAfter = UnitAt(t) == kCR && pEnd - t >= 4 && UnitAt(t + 2) == kLF ? t + 4 : t + 2;
     if (pEnd - pAfter >= 2) return pAfter;
     const BYTE* q = UnitAt(t) == kLF && t - pData >= 2 && UnitAt(t - 2) == kCR ? t - 2 : t;
     while (q - pData >= 2 && !IsTerminator(UnitAt(q - 2))) q -= 2;
-    return q;
+    return q == pData ? pFirstWhole : q;
 }

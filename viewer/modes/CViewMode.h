@@ -140,6 +140,17 @@ public:
     BOOL DrawSelectedPieces(CDC& dc, int y, const BYTE* pFirst, const BYTE* pEnd, int nCount,
                             int nUnit, const char* psz,
                             int (*pfnPiece)(CDC&, int, int, const char*, int)) const;
+    // The same for nCount UTF-16 units whose characters begin at the byte offsets pCharStart
+    // from pFirst; pEnd is the row's text end.
+    BOOL DrawSelectedUnits(CDC& dc, int y, const BYTE* pFirst, const BYTE* pEnd, const WCHAR* psz,
+                           const WORD* pCharStart, int nCount) const;
+    // Draws a row of UTF-16 units at its place, in pieces around the selection.
+    void DrawUnits(CDC& dc, UINT nRow, const BYTE* pFirst, const BYTE* pEnd, const WCHAR* psz,
+                   const WORD* pCharStart, int nCount) const;
+    // Where a hit at x falls in a row of nCount units (characters at pCharStart from pStart,
+    // text ending at pEnd): the start of the character under x, never inside one.
+    const BYTE* HitUnits(const BYTE* pStart, const BYTE* pEnd, const WCHAR* psz, const WORD* pCharStart,
+                         int nCount, int x) const;
     // The row that a hit test measures, as drawn from the first column shown (m_nHitColumn), or
     // NULL: no window, an index outside the table, an empty row.
     const LINEINFO* HitRow(UINT nLine);

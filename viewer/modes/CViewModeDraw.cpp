@@ -1,7 +1,9 @@
 #include "viewer/modes/CViewMode.h"
 
 #include "framework/CDC.h"
+#include "viewer/modes/CMeasureDC.h"
 #include "viewer/modes/RowPieces.h"
+#include "viewer/modes/TabbedExtents.h"
 
 UINT CViewMode::BeginDraw(CDC& dc, int nFirstColumn) const {
     dc.SetBkMode(OPAQUE);
@@ -27,6 +29,35 @@ BOOL CViewMode::DrawSelectedPieces(CDC& dc, int y, const BYTE* pFirst, const BYT
     if (pieces.Split(DataToPos(pFirst), DataToPos(pEnd), nCount, nUnit, m_nSelStart, m_nSelEnd))
         pieces.Draw(dc, m_nLeftMargin, y, psz, pfnPiece, m_crText, m_crBack, m_crSelText, m_crSelBack);
     return TRUE;
+}
+
+BOOL CViewMode::DrawSelectedUnits(CDC& dc, int y, const BYTE* pFirst, const BYTE* pEnd, const WCHAR* psz,
+                                  const WORD* pCharStart, int nCount) const {
+    if (!HasSelection() || !IntersectsSelection(pFirst, pEnd)) return FALSE;
+    RowPieces pieces;
+    if (pieces.SplitChars(DataToPos(pFirst), pCharStart, nCount, static_cast<UINT>(pEnd - pFirst), m_nSelStart,
+                          m_nSelEnd))
+        pieces.Draw(dc, m_nLeftMargin, y, psz, TabbedExtents::OutputPieceW, m_crText, m_crBack, m_crSelText,
+                    m_crSelBack);
+    return TRUE;
+}
+
+void CViewMode::DrawUnits(CDC& dc, UINT nRow, const BYTE* pFirst, const BYTE* pEnd, const WCHAR* psz,
+                          const WORD* pCharStart, int nCount) const {
+    if (!DrawSelectedUnits(dc, RowTop(nRow), pFirst, pEnd, psz, pCharStart, nCount))
+        dc.TabbedTextOut(m_nLeftMargin, RowTop(nRow), psz, nCount, 0, nullptr, 0);
+}
+
+const BYTE* CViewMode::HitUnits(const BYTE* pStart, const BYTE* pEnd, const WCHAR* psz, const WORD* pCharStart,
+                                int nCount, int x) const {
+    CMeasureDC dc(m_pCtrl, m_pFont);
+    if (!dc.GetSafeHdc()) return nullptr;
+    TabbedExtents widths;
+    widths.Measure(dc, psz, nCount, 0, true);
+    int i = widths.FirstEndingPast(static_cast<LONGLONG>(x) + m_nHitMargin - m_nLeftMargin);
+    if (i >= widths.Count()) return pEnd;
+    while (i > 0 && pCharStart[i - 1] == pCharStart[i]) --i;
+    return pStart + pCharStart[i];
 }
 
 const LINEINFO* CViewMode::HitRow(UINT nLine) {

@@ -29,8 +29,31 @@ BOOL RowPieces::Split(LONGLONG nFirstPos, LONGLONG nEndPos, int nCount, int nUni
     return TRUE;
 }
 
-void RowPieces::Draw(CDC& dc, int x, int y, const char* psz, PieceOut pfnOut, COLORREF crText,
-                     COLORREF crBack, COLORREF crSelText, COLORREF crSelBack) const {
+BOOL RowPieces::SplitChars(LONGLONG nFirstPos, const WORD* pCharStart, int nCount, UINT nEndOffset,
+                           LONGLONG nSelStart, LONGLONG nSelEnd) noexcept {
+    m_nBefore = m_nSelected = m_nAfter = 0;
+    if (nCount < 0 || (nCount > 0 && !pCharStart)) return FALSE;
+    // A unit is before the selection when its character ends at or before the selection's
+    // start, and in it when its character ends at or before the selection's end: whole
+    // characters either way, as Split counts them.
+    const LONGLONG nStart = nSelStart - nFirstPos, nEnd = nSelEnd - nFirstPos;
+    const bool bToRowEnd = nEnd > static_cast<LONGLONG>(nEndOffset);
+    LONGLONG nCharEnd = nEndOffset;
+    int nBefore = 0, nUpToEnd = 0;
+    for (int k = nCount - 1; k >= 0; --k) {
+        if (k + 1 < nCount && pCharStart[k + 1] != pCharStart[k]) nCharEnd = pCharStart[k + 1];
+        if (nCharEnd <= nStart && nBefore == 0) nBefore = k + 1;
+        if ((bToRowEnd || nCharEnd <= nEnd) && nUpToEnd == 0) nUpToEnd = k + 1;
+    }
+    m_nBefore = nBefore;
+    m_nSelected = nUpToEnd > nBefore ? nUpToEnd - nBefore : 0;
+    m_nAfter = nCount - m_nBefore - m_nSelected;
+    return TRUE;
+}
+
+template <class Char, class Out>
+void RowPieces::DrawText(CDC& dc, int x, int y, const Char* psz, Out pfnOut, COLORREF crText,
+                         COLORREF crBack, COLORREF crSelText, COLORREF crSelBack) const {
     if (m_nBefore > 0) x = Advance(x, pfnOut(dc, x, y, psz, m_nBefore));
     dc.SetTextColor(crSelText);
     dc.SetBkColor(crSelBack);
@@ -38,4 +61,14 @@ void RowPieces::Draw(CDC& dc, int x, int y, const char* psz, PieceOut pfnOut, CO
     dc.SetBkColor(crBack);
     dc.SetTextColor(crText);
     if (m_nAfter > 0) pfnOut(dc, x, y, psz + m_nBefore + m_nSelected, m_nAfter);
+}
+
+void RowPieces::Draw(CDC& dc, int x, int y, const char* psz, PieceOut pfnOut, COLORREF crText,
+                     COLORREF crBack, COLORREF crSelText, COLORREF crSelBack) const {
+    DrawText(dc, x, y, psz, pfnOut, crText, crBack, crSelText, crSelBack);
+}
+
+void RowPieces::Draw(CDC& dc, int x, int y, const WCHAR* psz, PieceOutW pfnOut, COLORREF crText,
+                     COLORREF crBack, COLORREF crSelText, COLORREF crSelBack) const {
+    DrawText(dc, x, y, psz, pfnOut, crText, crBack, crSelText, crSelBack);
 }

@@ -11,6 +11,40 @@ inline int Clamp(LONGLONG n) noexcept {
     return n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : static_cast<int>(n);
 }
 
+template <class Char>
+int EndOfText(const CDC& dc, const Char* psz, int nCount, int nStart) {
+    if (!psz || nCount <= 0) return nStart;
+    const int nTabWidth = TabbedExtents::DefaultTabWidth(dc);
+    int nPlace = nStart;
+    int i = 0;
+    while (i < nCount) {
+        if (psz[i] == '\t') {
+            nPlace = TabbedExtents::NextTabStop(nPlace, nTabWidth);
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < nCount && psz[j] != '\t') ++j;
+        nPlace = Clamp(static_cast<LONGLONG>(nPlace) + dc.GetTextExtent(psz + i, j - i).cx);
+        i = j;
+    }
+    return nPlace;
+}
+
+template <class Char>
+int OutputText(CDC& dc, int x, int y, const Char* psz, int nCount) {
+    const CSize sz = dc.TabbedTextOut(x, y, psz, nCount, 0, nullptr, 0);
+    // Only a piece that could be 32,768 pixels wide can have wrapped: measuring every piece
+    // again would double the text work of each selected row (a drag repaints at every move).
+    TEXTMETRICA tm = {};
+    if (dc.GetTextMetrics(&tm)) {
+        const LONGLONG nCell = tm.tmMaxCharWidth > 8LL * tm.tmAveCharWidth ? tm.tmMaxCharWidth
+                                                                           : 8LL * tm.tmAveCharWidth;
+        if (nCell * nCount < 0x8000) return sz.cx;
+    }
+    return TabbedExtents::RestoreHighBits(static_cast<UINT>(sz.cx), EndOfText(dc, psz, nCount, x) - x);
+}
+
 }  // namespace
 
 int TabbedExtents::DefaultTabWidth(const CDC& dc) {
@@ -43,6 +77,15 @@ int TabbedExtents::FirstEndingPast(LONGLONG nPlace) const noexcept {
 }
 
 int TabbedExtents::Measure(const CDC& dc, const char* psz, int nCount, int nStart, bool bExpandTabs) {
+    return MeasureText(dc, psz, nCount, nStart, bExpandTabs);
+}
+
+int TabbedExtents::Measure(const CDC& dc, const WCHAR* psz, int nCount, int nStart, bool bExpandTabs) {
+    return MeasureText(dc, psz, nCount, nStart, bExpandTabs);
+}
+
+template <class Char>
+int TabbedExtents::MeasureText(const CDC& dc, const Char* psz, int nCount, int nStart, bool bExpandTabs) {
     const int n = !psz || nCount < 0 ? 0 : nCount > kMaxChars ? kMaxChars : nCount;
     const int nTabWidth = bExpandTabs ? DefaultTabWidth(dc) : 1;
     m_ends[0] = nStart;
@@ -69,33 +112,17 @@ int TabbedExtents::Measure(const CDC& dc, const char* psz, int nCount, int nStar
 }
 
 int TabbedExtents::EndOf(const CDC& dc, const char* psz, int nCount, int nStart) {
-    if (!psz || nCount <= 0) return nStart;
-    const int nTabWidth = DefaultTabWidth(dc);
-    int nPlace = nStart;
-    int i = 0;
-    while (i < nCount) {
-        if (psz[i] == '\t') {
-            nPlace = NextTabStop(nPlace, nTabWidth);
-            ++i;
-            continue;
-        }
-        int j = i;
-        while (j < nCount && psz[j] != '\t') ++j;
-        nPlace = Clamp(static_cast<LONGLONG>(nPlace) + dc.GetTextExtent(psz + i, j - i).cx);
-        i = j;
-    }
-    return nPlace;
+    return EndOfText(dc, psz, nCount, nStart);
+}
+
+int TabbedExtents::EndOf(const CDC& dc, const WCHAR* psz, int nCount, int nStart) {
+    return EndOfText(dc, psz, nCount, nStart);
 }
 
 int TabbedExtents::OutputPiece(CDC& dc, int x, int y, const char* psz, int nCount) {
-    const CSize sz = dc.TabbedTextOut(x, y, psz, nCount, 0, nullptr, 0);
-    // Only a piece that could be 32,768 pixels wide can have wrapped: measuring every piece
-    // again would double the text work of each selected row (a drag repaints at every move).
-    TEXTMETRICA tm = {};
-    if (dc.GetTextMetrics(&tm)) {
-        const LONGLONG nCell = tm.tmMaxCharWidth > 8LL * tm.tmAveCharWidth ? tm.tmMaxCharWidth
-                                                                           : 8LL * tm.tmAveCharWidth;
-        if (nCell * nCount < 0x8000) return sz.cx;
-    }
-    return RestoreHighBits(static_cast<UINT>(sz.cx), EndOf(dc, psz, nCount, x) - x);
+    return OutputText(dc, x, y, psz, nCount);
+}
+
+int TabbedExtents::OutputPieceW(CDC& dc, int x, int y, const WCHAR* psz, int nCount) {
+    return OutputText(dc, x, y, psz, nCount);
 }

@@ -22,6 +22,8 @@ public:
     // Measures the first nCount characters (at most kMaxChars) in one pass; with bExpandTabs
     // false a tab is a plain character of the font. Answers the number measured.
     int Measure(const CDC& dc, const char* psz, int nCount, int nStart, bool bExpandTabs);
+    // The same for UTF-16 units, each unit one entry (a surrogate pair is two).
+    int Measure(const CDC& dc, const WCHAR* psz, int nCount, int nStart, bool bExpandTabs);
     int Count() const noexcept { return m_nCount; }
     // Place just after the first i measured characters (i = 0..Count()).
     int End(int i) const noexcept { return m_ends[i]; }
@@ -32,6 +34,7 @@ public:
 
     // Place just after nCount characters of any length, tabs expanded, without a table.
     static int EndOf(const CDC& dc, const char* psz, int nCount, int nStart);
+    static int EndOf(const CDC& dc, const WCHAR* psz, int nCount, int nStart);
     // Pixels between default tab stops on dc's font (at least 1).
     static int DefaultTabWidth(const CDC& dc);
     static int NextTabStop(int nPlace, int nTabWidth) noexcept;
@@ -43,8 +46,12 @@ public:
     // it reaches, exact even where the system's 16-bit answer wraps: a piece wider than
     // 65,535 pixels must not bring the next one back on screen.
     static int OutputPiece(CDC& dc, int x, int y, const char* psz, int nCount);
+    static int OutputPieceW(CDC& dc, int x, int y, const WCHAR* psz, int nCount);
 
 private:
+    template <class Char>
+    int MeasureText(const CDC& dc, const Char* psz, int nCount, int nStart, bool bExpandTabs);
+
     int m_nCount = 0;
     int m_ends[kMaxChars + 1] = {};
 };

@@ -3,6 +3,7 @@
 #include "viewer/modes/CAsciiMode.h"
 #include "viewer/modes/CBinaryMode.h"
 #include "viewer/modes/CUnicodeMode.h"
+#include "viewer/modes/CUtf8Mode.h"
 
 BOOL CViewMode::SetScrollRanges() { return FALSE; }
 
@@ -19,3 +20,7 @@ short CUnicodeMode::GetUnitSize() { return 2; }
 void CBinaryMode::Draw(CDC*, int) {}
 CString CBinaryMode::GetName() { return CString("Binary"); }
 const BYTE* CBinaryMode::HitTest(UINT, int) { return nullptr; }
+
+void CUtf8Mode::Draw(CDC*, int) {}
+CString CUtf8Mode::GetName() { return CString("UTF-8"); }
+const BYTE* CUtf8Mode::HitTest(UINT, int) { return nullptr; }

@@ -1,0 +1,97 @@
+// The display type that a file's first bytes call for, from a table: the system's signature
+// answer comes in as the control passes it.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "viewer/modes/TypeDetection.h"
+
+namespace {
+
+std::string U16(const std::u16string& s) {
+    std::string b;
+    for (char16_t c : s) {
+        b += static_cast<char>(c & 0xFF);
+        b += static_cast<char>(c >> 8);
+    }
+    return b;
+}
+
+struct DetectCase {
+    const char* name;
+    std::string bytes;
+    bool bViewEndsFile;
+    short nSignature;
+    short nType;
+    WORD wBomSize;
+};
+void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.name; }
+
+class TypeDetectionTest : public ::testing::TestWithParam<DetectCase> {};
+
+TEST_P(TypeDetectionTest, Detects) {
+    const DetectCase& c = GetParam();
+    const DetectedType t = TypeDetection::Detect(reinterpret_cast<const BYTE*>(c.bytes.data()),
+                                                 static_cast<DWORD>(c.bytes.size()), c.bViewEndsFile, c.nSignature);
+    EXPECT_EQ(c.nType, t.nType);
+    EXPECT_EQ(c.wBomSize, t.wBomSize);
+}
+
+// French text in UTF-16 without a signature: accented letters make its bytes "binary".
+const std::u16string kFrench = u"Install\u00E9 \u00E0 l'\u00E9t\u00E9, d\u00E9j\u00E0 fini.\r\n";
+const std::string kFrench16 = U16(kFrench + kFrench + kFrench);
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TypeDetectionTest,
+    ::testing::Values(
+        DetectCase{"empty", "", true, 0, DISPLAY_ASCII, 0},
+        DetectCase{"plain_ascii", "hello\r\n", true, 0, DISPLAY_ASCII, 0},
+        DetectCase{"utf16le_signature", "\xFF\xFEh\0", true, DISPLAY_UNICODE, DISPLAY_UNICODE, 2},
+        DetectCase{"utf16be_signature", "\xFE\xFF\0h", true, DISPLAY_UNICODE_BE, DISPLAY_UNICODE_BE, 2},
+        DetectCase{"utf8_signature", "\xEF\xBB\xBFhello", true, 0, DISPLAY_UTF8, 3},
+        DetectCase{"utf8_signature_alone", "\xEF\xBB\xBF", true, 0, DISPLAY_UTF8, 3},
+        DetectCase{"utf8_signature_then_invalid", "\xEF\xBB\xBF\xFF\xFE\xFD", true, 0, DISPLAY_UTF8, 3},
+        DetectCase{"utf8_without_signature", "Install\xC3\xA9 \xE6\x97\xA5 \xF0\x9D\x84\x9E\n", true, 0, DISPLAY_UTF8, 0},
+        // Valid, but nothing beyond ASCII: stays ASCII.
+        DetectCase{"utf8_nothing_multibyte", "plain text\n", true, 0, DISPLAY_ASCII, 0},
+        DetectCase{"latin1_accent_is_not_utf8", "caf\xE9 au lait\n", true, 0, DISPLAY_ASCII, 0},
+        DetectCase{"overlong_is_not_utf8", "ab\xC0\xAF" "cdefgh\n", true, 0, DISPLAY_ASCII, 0},
+        DetectCase{"surrogate_is_not_utf8", "ab\xED\xA0\x80" "cdefgh\n", true, 0, DISPLAY_ASCII, 0},
+        DetectCase{"beyond_10ffff_is_not_utf8", "ab\xF4\x90\x80\x80" "cdefgh\n", true, 0, DISPLAY_ASCII, 0},
+        // Cut at the view's end: the file goes on, so the sequence may too; at the file's end it is broken.
+        DetectCase{"cut_at_view_end", "Install\xC3\xA9 abcdef\xE6\x97", false, 0, DISPLAY_UTF8, 0},
+        DetectCase{"cut_at_file_end", "Install\xC3\xA9 abcdef\xE6\x97", true, 0, DISPLAY_ASCII, 0},
+        DetectCase{"cut_first_sequence_at_view_end", "abcdefgh\xE6\x97", false, 0, DISPLAY_UTF8, 0},
+        // The whole view decides, not only the sample: a broken byte far after the first 500.
+        DetectCase{"broken_after_the_sample", "\xC3\xA9" + std::string(600, 'a') + "\xFF", true, 0, DISPLAY_ASCII, 0},
+        DetectCase{"binary_stays_binary", std::string(100, '\x01'), true, 0, DISPLAY_BINARY, 0},
+        DetectCase{"utf16_french_without_signature", kFrench16, true, 0, DISPLAY_UNICODE, 0},
+        DetectCase{"utf16_trailing_zero_units_at_file_end", kFrench16 + std::string(4, '\0'), true, 0, DISPLAY_UNICODE, 0},
+        DetectCase{"utf16_zero_unit_inside", U16(u"\u00E9\u00E9\u00E9") + std::string(2, '\0') + U16(u"\u00E9\u00E9"),
+                   true, 0, DISPLAY_BINARY, 0},
+        DetectCase{"utf16_trailing_zeros_but_file_goes_on", kFrench16 + std::string(4, '\0'), false, 0, DISPLAY_BINARY, 0},
+        DetectCase{"utf16_odd_length", kFrench16 + "\xE9", true, 0, DISPLAY_BINARY, 0},
+        // Greek has high bytes 03: fewer than 90% of the units are below U+0100.
+        DetectCase{"utf16_greek_without_signature", U16(u"\u0391\u03B8\u03AE\u03BD\u03B1 \u03B5\u03AF\u03BD\u03B1\u03B9"),
+                   true, 0, DISPLAY_BINARY, 0},
+        // Latin-only UTF-16 without a signature reads as text to the 8-bit rules: shown as today.
+        DetectCase{"utf16_ascii_only_stays_ascii", U16(u"hello world\r\n"), true, 0, DISPLAY_ASCII, 0},
+        DetectCase{"binary_with_zero_high_bytes_refused", std::string("\x01\x00\x02\x00\x00\x00\x03\x00", 8), true, 0,
+                   DISPLAY_BINARY, 0}),
+    [](const ::testing::TestParamInfo<DetectCase>& i) { return std::string(i.param.name); });
+
+// Only the first 500 bytes count for the 8-bit rules and the UTF-16 test.
+TEST(TypeDetectionSample, OnlyTheFirst500BytesDecideBinary) {
+    const std::string text = std::string(500, 'a') + std::string(2000, '\x02');
+    EXPECT_EQ(DISPLAY_ASCII, TypeDetection::Detect(reinterpret_cast<const BYTE*>(text.data()),
+                                                   static_cast<DWORD>(text.size()), true, 0).nType);
+    // A zero unit after the sample does not refuse UTF-16 text.
+    const std::string u = (kFrench16 + kFrench16 + kFrench16 + kFrench16).substr(0, 500) + std::string(2, '\0') + "xy";
+    EXPECT_EQ(DISPLAY_UNICODE,
+              TypeDetection::Detect(reinterpret_cast<const BYTE*>(u.data()), static_cast<DWORD>(u.size()), true, 0).nType);
+    EXPECT_EQ(DISPLAY_ASCII, TypeDetection::Detect(nullptr, 100, true, 0).nType);
+}
+
+}  // namespace

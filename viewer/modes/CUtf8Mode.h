@@ -1,0 +1,31 @@
+#pragma once
+// UTF-8 text: lines are found as in 8-bit text (line ends are single bytes) and cut into
+// pieces of at most 2048 bytes, never inside a character; rows are decoded to UTF-16 to be
+// drawn and measured, a malformed byte as U+FFFD.
+
+#include "viewer/modes/CAsciiMode.h"
+
+class CUtf8Mode : public CAsciiMode {
+public:
+    static constexpr int kMaxUnits = static_cast<int>(kMaxLineBytes);  // a byte gives at most one unit
+
+    CUtf8Mode(CWnd* pCtrl, CFileWindow* pFile);
+
+    void Draw(CDC* pDC, int nFirstColumn) override;
+    CString GetName() override;
+    const BYTE* HitTest(UINT nLine, int x) override;
+    // CAsciiMode's searches, with every row's edges moved to character boundaries.
+    const BYTE* FindLineStart(const BYTE* p) override;
+    const BYTE* FindNextLine(const BYTE* pStart, UINT* pnLength) override;
+    const BYTE* FindLineBefore(const BYTE* pEnd, UINT* pnLength) override;
+
+    // Decodes nBytes from p into m_wszLine and m_wCharStart; answers the units.
+    int LoadUnits(const BYTE* p, UINT nBytes);
+    // Decodes the row and answers the units shown from column nColumn on: they begin at unit
+    // *pnSkip (never the second of a pair), byte *pnFirstByte of the row, and their character
+    // offsets are rebased to it.
+    int LoadVisible(const LINEINFO& row, UINT nColumn, int* pnSkip, UINT* pnFirstByte);
+
+    WCHAR m_wszLine[kMaxUnits];
+    WORD m_wCharStart[kMaxUnits];
+};

@@ -1,0 +1,44 @@
+// Construction and the line searches of UTF-8 text: no drawing, so that they also build and fuzz natively.
+
+#include "fileaccess/CFileWindow.h"
+#include "viewer/modes/CUtf8Mode.h"
+#include "viewer/modes/Utf8Text.h"
+
+CUtf8Mode::CUtf8Mode(CWnd* pCtrl, CFileWindow* pFile) : CAsciiMode(pCtrl, pFile), m_wszLine(), m_wCharStart() {}
+
+// Line ends are never inside a character (CR and LF are no continuation bytes): only a cut
+// at the piece limit can be, and it moves back to the character's start.
+const BYTE* CUtf8Mode::FindNextLine(const BYTE* pStart, UINT* pnLength) {
+    UINT nLength = 0;
+    const BYTE* pNext = CAsciiMode::FindNextLine(pStart, &nLength);
+    if (pNext == nullptr || pNext == LINE_BEYOND_VIEW) return pNext;
+    *pnLength = nLength;
+    const BYTE* pTextEnd = pStart + nLength;
+    if (pNext != pTextEnd) return pNext;  // a line end, or the file's end, follows the text
+    const BYTE* pCut = Utf8Text::CutBefore(pStart, pTextEnd, ViewEnd());
+    *pnLength = static_cast<UINT>(pCut - pStart);
+    return pCut;
+}
+
+const BYTE* CUtf8Mode::FindLineBefore(const BYTE* pEnd, UINT* pnLength) {
+    UINT nLength = 0;
+    const BYTE* pStart = CAsciiMode::FindLineBefore(pEnd, &nLength);
+    if (pStart == LINE_BEYOND_VIEW) return pStart;
+    // Cut at the limit when the byte before the piece is no line end: the character across
+    // the cut belongs to the piece before, and this one starts after it.
+    const BYTE* pFirst = pStart;
+    if (pStart > DataStart() && pStart[-1] != '\r' && pStart[-1] != '\n') {
+        pFirst = Utf8Text::CutAfter(DataStart(), pStart, ViewEnd());
+        if (pFirst > pStart + nLength) pFirst = pStart + nLength;
+    }
+    *pnLength = nLength - static_cast<UINT>(pFirst - pStart);
+    return pFirst;
+}
+
+const BYTE* CUtf8Mode::FindLineStart(const BYTE* p) {
+    const BYTE* pStart = CAsciiMode::FindLineStart(p);
+    // A line that begins before the view shows from its first whole character here.
+    const BYTE* pData = DataStart();
+    if (pStart == pData && pData != nullptr && !ViewBeginsFile()) return Utf8Text::SkipContinuation(pData, ViewEnd());
+    return pStart;
+}

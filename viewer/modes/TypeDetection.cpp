@@ -1,0 +1,46 @@
+#include "viewer/modes/TypeDetection.h"
+
+#include "viewer/modes/Utf8Text.h"
+
+DetectedType TypeDetection::Detect(const BYTE* pView, DWORD nViewLength, bool bViewEndsFile,
+                                   short nSignature) noexcept {
+    const DWORD nView = pView ? nViewLength : 0;
+    const UINT n = nView < kSampleSize ? nView : kSampleSize;
+    if (n > 0 && (nSignature == DISPLAY_UNICODE || nSignature == DISPLAY_UNICODE_BE)) return {nSignature, 2};
+    if (n >= 3 && pView[0] == 0xEF && pView[1] == 0xBB && pView[2] == 0xBF) return {DISPLAY_UTF8, 3};
+    if (IsBinaryData(pView, n)) {
+        if (IsUtf16WithoutSignature(pView, n, bViewEndsFile && n == nView)) return {DISPLAY_UNICODE, 0};
+        return {DISPLAY_BINARY, 0};
+    }
+    if (n > 0 && Utf8Text::IsMultiByteText(pView, nView, !bViewEndsFile)) return {DISPLAY_UTF8, 0};
+    return {DISPLAY_ASCII, 0};
+}
+
+bool TypeDetection::IsBinaryData(const BYTE* p, UINT n) noexcept {
+    if (!p || n == 0) return false;
+    UINT nOther = 0;
+    for (UINT i = 0; i < n; ++i) {
+        const BYTE b = p[i];
+        if (!((b >= 0x20 && b <= 0x7E) || (b >= 0x09 && b <= 0x0D))) ++nOther;
+    }
+    return nOther > n / 2;
+}
+
+bool TypeDetection::IsUtf16WithoutSignature(const BYTE* p, UINT n, bool bSampleEndsFile) noexcept {
+    if (!p || n < 2 || (n & 1) != 0) return false;
+    const UINT nUnits = n / 2;
+    UINT nLow = 0;
+    UINT nZeroRun = 0;  // zero units seen since the last other one
+    for (UINT k = 0; k < nUnits; ++k) {
+        const BYTE lo = p[2 * k], hi = p[2 * k + 1];
+        if (lo == 0 && hi == 0) {
+            ++nZeroRun;
+            continue;
+        }
+        if (nZeroRun != 0) return false;
+        if (hi == 0) ++nLow;
+    }
+    if (nZeroRun != 0 && !bSampleEndsFile) return false;
+    const UINT nText = nUnits - nZeroRun;
+    return nText > 0 && 10ULL * nLow >= 9ULL * nText;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Which display type a file's first bytes call for, and how many bytes of signature its
+// first row skips. Only the system's own signature test stays outside: its answer comes in.
+
+#include <windows.h>
+
+// Display types; 0 as OpenFile's type asks for detection. There is no type 4.
+constexpr short DISPLAY_ASCII = 1;
+constexpr short DISPLAY_UNICODE = 2;     // UTF-16 LE after the bytes FF FE, or passing the strict test
+constexpr short DISPLAY_UNICODE_BE = 3;  // recognised, cannot be shown
+constexpr short DISPLAY_BINARY = 5;
+constexpr short DISPLAY_UTF8 = 6;
+
+struct DetectedType {
+    short nType;
+    WORD wBomSize;
+};
+
+class TypeDetection {
+public:
+    static constexpr UINT kSampleSize = 500;
+
+    // pView/nViewLength: the first view; bViewEndsFile: it holds the whole file.
+    // nSignature: what the system's signature test found in the sample (DISPLAY_UNICODE for
+    // FF FE, DISPLAY_UNICODE_BE for FE FF, else 0).
+    static DetectedType Detect(const BYTE* pView, DWORD nViewLength, bool bViewEndsFile, short nSignature) noexcept;
+    // Text bytes are 0x20..0x7E and tab, LF, VT, FF, CR; more than half of anything else is binary.
+    static bool IsBinaryData(const BYTE* p, UINT n) noexcept;
+    // UTF-16 LE without a signature, strictly: an even count of bytes, at least 90% of the
+    // units below U+0100, and no zero unit except trailing ones at the end of the file.
+    static bool IsUtf16WithoutSignature(const BYTE* p, UINT n, bool bSampleEndsFile) noexcept;
+};
