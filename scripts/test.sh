@@ -12,6 +12,4 @@ fi
 bash "$ROOT/scripts/build.sh"
 jobs="${VORTANE_TEST_JOBS:-$(nproc)}"
 cd "$BUILD/cross"
-# A test that fails runs once more: under full load Wine now and then ends a test process with
-# SIGSEGV after its tests have passed and reported (seen in about one full run in six).
-ctest --output-on-failure --repeat until-pass:2 -j "$jobs" "$@"
+ctest --output-on-failure -j "$jobs" "$@"
