@@ -10,6 +10,13 @@ if [ -z "${VORTANE_WINE_SESSION:-}" ]; then
     exec bash "$ROOT/scripts/wine-session.sh" bash "$ROOT/scripts/test.sh" "$@"
 fi
 bash "$ROOT/scripts/build.sh"
+# The desktop process starts here, its output on the null device, and lives as long as the
+# session's server: a desktop started by a test would hold that test's output pipe open.
+ready="$BUILD/cross/desktop-kept"
+rm -f "$ready"
+wine "$BUILD/cross/tests/desktop_keeper.exe" "$(winepath -w "$ready")" </dev/null >/dev/null 2>&1 &
+for _ in $(seq 300); do [ -f "$ready" ] && break; sleep 0.1; done
+[ -f "$ready" ] || { echo "test.sh: the Wine desktop did not come up" >&2; exit 1; }
 jobs="${VORTANE_TEST_JOBS:-$(nproc)}"
 cd "$BUILD/cross"
 ctest --output-on-failure -j "$jobs" "$@"
