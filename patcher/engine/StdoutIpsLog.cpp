@@ -120,9 +120,9 @@ size_t CopyText(char* dst, const uint8_t* src, size_t n, uint8_t stop) {
 
 }  // namespace
 
-StdoutIpsLog::StdoutIpsLog(FILE* pOut)
+StdoutIpsLog::StdoutIpsLog(FILE* pOut, LineEnd lineEnd)
     : m_pOut(pOut),
-      m_bCrLf(IsTextMode(pOut)),
+      m_bCrLf(lineEnd == LineEnd::OfTheStream ? IsTextMode(pOut) : lineEnd == LineEnd::CrLf),
       m_pBlock(static_cast<char*>(ImageHeap::Allocate(kBlockSize))),
       m_nCapacity(kBlockSize) {
     // Without the block the lines still come out, in smaller writes.

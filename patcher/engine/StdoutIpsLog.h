@@ -12,7 +12,11 @@ class StdoutIpsLog : public IpsLog {
 public:
     static constexpr size_t kBlockSize = 64 * 1024;
 
-    explicit StdoutIpsLog(FILE* pOut = stdout);
+    // How lines end: as the stream's descriptor converts them, or as given (the CR LF form is
+    // otherwise only reached through a Windows text-mode descriptor).
+    enum class LineEnd { OfTheStream, Lf, CrLf };
+
+    explicit StdoutIpsLog(FILE* pOut = stdout, LineEnd lineEnd = LineEnd::OfTheStream);
     ~StdoutIpsLog() override;  // flushes
     StdoutIpsLog(const StdoutIpsLog&) = delete;
     StdoutIpsLog& operator=(const StdoutIpsLog&) = delete;

@@ -1,7 +1,8 @@
 // Any bytes as a patch, applied to an image of any small size. The engine's result, the image
 // it leaves and the records it logs are checked against a reference applier over a vector.
 //
-// Input: byte 0 = options (bits 0-1 the log: none, the stdout log, a checking log; bits 2-3
+// Input: byte 0 = options (bits 0-1 the log: none, the stdout log with LF line ends, a checking
+// log, the stdout log with CR LF line ends; the stdout log's text is compared line by line; bits 2-3
 // whether the source shows what it holds; bits 4-7 how much of the rest it shows at once),
 // byte 1 = the image's size before the patch in units of 64 bytes, then the patch.
 #include <cstdint>
@@ -9,7 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "patcher/engine/ImageHeap.h"
 #include "patcher/engine/IpsApplier.h"
@@ -161,10 +166,54 @@ private:
     size_t m_nNext = 0;
 };
 
+// The stdout log's lines for the reference's records: the data as characters up to its first
+// zero byte, each line feed in it widened to CR LF in the text form, as a text-mode stream has it.
+std::string ReferenceText(const std::vector<Record>& records, bool bCrLf) {
+    std::string text;
+    const char* eol = bCrLf ? "\r\n" : "\n";
+    for (const Record& r : records) {
+        char head[40];
+        std::snprintf(head, sizeof head, "Offset 0x%06X : modifications :<", r.nOffset);
+        text += head;
+        for (uint32_t i = 0; i < r.nSize && r.pData[i]; ++i) {
+            if (bCrLf && r.pData[i] == '\n')
+                text += eol;
+            else
+                text += static_cast<char>(r.pData[i]);
+        }
+        text += '>';
+        text += eol;
+    }
+    return text;
+}
+
+// The log's output goes to a file in memory, emptied before each input and read back after.
+class LogFile {
+public:
+    LogFile() : m_fd(memfd_create("fuzz_ips_log", 0)), m_pFile(m_fd >= 0 ? fdopen(m_fd, "wb") : nullptr) {
+        if (!m_pFile) Fail("the log's file in memory");
+    }
+    FILE* Restart() {
+        if (ftruncate(m_fd, 0) != 0 || lseek(m_fd, 0, SEEK_SET) != 0) Fail("emptying the log's file");
+        return m_pFile;
+    }
+    std::string Text() const {
+        const off_t n = lseek(m_fd, 0, SEEK_CUR);
+        std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+        if (!text.empty() && pread(m_fd, &text[0], text.size(), 0) != static_cast<ssize_t>(text.size()))
+            Fail("reading the log's file");
+        return text;
+    }
+
+private:
+    int m_fd;
+    FILE* m_pFile;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static FILE* sink = std::fopen("/dev/null", "wb");
+    static LogFile logFile;
     static const ImageHeap::ReallocFn installed = ImageHeap::SetReallocForTesting(&CappedRealloc);
     (void)installed;
     if (size < 2) return 0;
@@ -183,15 +232,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BytesSource src(patch, nPatch, options);
     CheckingLog checking(ref.logged);
     IpsResult r;
+    const bool bStdoutLog = (options & 3) == 1 || (options & 3) == 3;
+    const bool bCrLf = (options & 3) == 3;
     switch (options & 3) {
-    case 1: {
-        StdoutIpsLog log(sink);
+    case 1:
+    case 3: {
+        StdoutIpsLog log(logFile.Restart(), bCrLf ? StdoutIpsLog::LineEnd::CrLf : StdoutIpsLog::LineEnd::Lf);
         r = IpsApplier::Apply(src, image, &log);
         break;
     }
     case 2: r = IpsApplier::Apply(src, image, &checking); break;
     default: r = IpsApplier::Apply(src, image, nullptr); break;
     }
+    // Whatever the result, the records before it were logged, and only they.
+    if (bStdoutLog && logFile.Text() != ReferenceText(ref.logged, bCrLf)) Fail("log text other than the reference's lines");
 
     if (r != IpsResult::Applied && r != IpsResult::ParseError && r != IpsResult::OutOfMemory)
         Fail("a result outside the three");

@@ -28,12 +28,20 @@ DWORD ProbeHandles() {
     return n;
 }
 
-DWORD ProbeGdi() {
+DWORD ProbeGdi(DWORD* pdwByType) {
     DWORD n = 0;
-    for (ULONG_PTR i = 1; i < kIndexLimit; ++i)
-        if (GetObjectType(reinterpret_cast<HGDIOBJ>(i))) ++n;
+    for (ULONG_PTR i = 1; i < kIndexLimit; ++i) {
+        const DWORD dwType = GetObjectType(reinterpret_cast<HGDIOBJ>(i));
+        if (!dwType) continue;
+        ++n;
+        if (dwType < ResourceCounts::kGdiTypes) ++pdwByType[dwType];
+    }
     return n;
 }
+
+const char* const kGdiTypeNames[ResourceCounts::kGdiTypes] = {
+    "?",    "pen",     "brush",       "DC",       "metafile DC", "palette",  "font",      "bitmap",
+    "region", "metafile", "memory DC", "extended pen", "EMF DC", "EMF", "colour space"};
 
 struct WindowTally {
     DWORD dwPid;
@@ -115,7 +123,7 @@ ResourceCounts ResourceCounts::Take() {
     ResourceCounts c;
     // USER first: looking at icons makes and deletes bitmaps.
     c.dwUserObjects = m.bOwnUser ? ProbeUser() : SystemGui(GR_USEROBJECTS);
-    c.dwGdiObjects = m.bOwnGdi ? ProbeGdi() : SystemGui(GR_GDIOBJECTS);
+    c.dwGdiObjects = m.bOwnGdi ? ProbeGdi(c.adwGdiByType) : SystemGui(GR_GDIOBJECTS);
     c.dwHandles = m.bOwnHandles ? ProbeHandles() : SystemHandles();
     return c;
 }
@@ -125,6 +133,10 @@ std::string ResourceCounts::Describe() const {
     auto part = [](const char* name, DWORD n, bool bOwn) {
         return std::string(name) + " " + std::to_string(n) + (bOwn ? " (own count)" : "");
     };
-    return part("handles", dwHandles, m.bOwnHandles) + ", " + part("GDI", dwGdiObjects, m.bOwnGdi) + ", " +
-           part("USER", dwUserObjects, m.bOwnUser);
+    std::string gdi = part("GDI", dwGdiObjects, m.bOwnGdi);
+    std::string types;
+    for (int t = 1; t < kGdiTypes; ++t)
+        if (adwGdiByType[t]) types += std::string(types.empty() ? "" : ", ") + kGdiTypeNames[t] + " " + std::to_string(adwGdiByType[t]);
+    if (!types.empty()) gdi.insert(gdi.size() - 1, ": " + types);
+    return part("handles", dwHandles, m.bOwnHandles) + ", " + gdi + ", " + part("USER", dwUserObjects, m.bOwnUser);
 }

@@ -18,6 +18,10 @@ struct ResourceCounts {
     DWORD dwHandles = 0;
     DWORD dwGdiObjects = 0;
     DWORD dwUserObjects = 0;
+    // GDI objects by GetObjectType's type (OBJ_PEN .. OBJ_COLORSPACE), when the count is our
+    // own; all zero where the system counts (it gives a total only).
+    static constexpr int kGdiTypes = OBJ_COLORSPACE + 1;
+    DWORD adwGdiByType[kGdiTypes] = {};
 
     static ResourceCounts Take();
 
@@ -30,6 +34,7 @@ struct ResourceCounts {
         return dwHandles == o.dwHandles && dwGdiObjects == o.dwGdiObjects && dwUserObjects == o.dwUserObjects;
     }
     bool operator!=(const ResourceCounts& o) const { return !(*this == o); }
-    // "handles 23 (own count), GDI 36 (own count), USER 4 (own count)", for failure messages.
+    // "handles 23 (own count), GDI 36 (own count: DC 9, region 9, ...), USER 4 (own count)",
+    // for failure messages.
     std::string Describe() const;
 };
