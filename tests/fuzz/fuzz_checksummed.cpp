@@ -17,6 +17,7 @@
 #include "patcher/engine/ImageHeap.h"
 #include "patcher/engine/PatchCursor.h"
 #include "patcher/engine/UpsApplier.h"
+#include "tests/fuzz/support/CappedHeap.h"
 #include "tests/support/PatchEncoder.h"
 #include "tests/support/ReferencePatcher.h"
 
@@ -24,32 +25,15 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// A target of up to 4 GiB takes a few bytes of patch; past the cap the heap is out.
-constexpr size_t kHeapCap = 1 << 18;
-bool g_bCapHit = false;
-
-void* CappedRealloc(void* p, size_t n) {
-    if (n > kHeapCap) {
-        g_bCapHit = true;
-        return nullptr;
-    }
-    return std::realloc(p, n);
-}
-
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "fuzz_checksummed: %s\n", what);
-    std::abort();
-}
-
 #ifdef FUZZ_UPS
 ChecksumOutcome EngineApply(const Bytes& p, RomImage& img) { return UpsApplier::Apply(p.data(), p.size(), img); }
 ReferencePatcher::Outcome ReferenceApply(const Bytes& p, const Bytes& img) {
-    return ReferencePatcher::Ups(p, img, kHeapCap);
+    return ReferencePatcher::Ups(p, img, CappedHeap::kCap);
 }
 #else
 ChecksumOutcome EngineApply(const Bytes& p, RomImage& img) { return BpsApplier::Apply(p.data(), p.size(), img); }
 ReferencePatcher::Outcome ReferenceApply(const Bytes& p, const Bytes& img) {
-    return ReferencePatcher::Bps(p, img, kHeapCap);
+    return ReferencePatcher::Bps(p, img, CappedHeap::kCap);
 }
 #endif
 
@@ -60,8 +44,6 @@ void PutLe32(Bytes& b, size_t at, uint32_t v) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const ImageHeap::ReallocFn installed = ImageHeap::SetReallocForTesting(&CappedRealloc);
-    (void)installed;
     if (size < 2) return 0;
     const uint8_t options = data[0];
     Bytes patch(data + 2, data + size);
@@ -87,29 +69,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const ReferencePatcher::Outcome ref = ReferenceApply(patch, rom);
 
-    g_bCapHit = false;
+    CappedHeap::StartInput();
     RomImage image;
-    if (!image.AllocateInitial() || !image.GrowTo(static_cast<uint32_t>(nImage))) Fail("the initial image");
+    if (!image.AllocateInitial() || !image.GrowTo(static_cast<uint32_t>(nImage))) FuzzFail("the initial image");
     if (nImage) std::memcpy(image.Data(), rom.data(), nImage);
     const ChecksumOutcome o = EngineApply(patch, image);
 
-    if (o.result != ref.outcome.result) Fail("a result other than the reference's");
-    if (o.result == ChecksumResult::OutOfMemory && !g_bCapHit) Fail("out of memory with the heap not out");
+    if (o.result != ref.outcome.result) FuzzFail("a result other than the reference's");
+    if (o.result == ChecksumResult::OutOfMemory && !CappedHeap::Hit()) FuzzFail("out of memory with the heap not out");
     switch (o.result) {
     case ChecksumResult::WrongSource:
         if (o.expectedCrc != ref.outcome.expectedCrc || o.expectedSize != ref.outcome.expectedSize ||
             o.actualCrc != ref.outcome.actualCrc || o.actualSize != ref.outcome.actualSize)
-            Fail("the wrong source's figures differ");
+            FuzzFail("the wrong source's figures differ");
         if (image.Size() != nImage || (nImage && std::memcmp(image.Data(), rom.data(), nImage) != 0))
-            Fail("the image changed before the source was found wrong");
+            FuzzFail("the image changed before the source was found wrong");
         break;
     case ChecksumResult::Applied:
     case ChecksumResult::WrongResult:
         if (o.expectedCrc != ref.outcome.expectedCrc || o.actualCrc != ref.outcome.actualCrc)
-            Fail("the result's CRC32s differ");
-        if (image.Size() != ref.output.size()) Fail("an output size other than the reference's");
+            FuzzFail("the result's CRC32s differ");
+        if (image.Size() != ref.output.size()) FuzzFail("an output size other than the reference's");
         if (image.Size() && std::memcmp(image.Data(), ref.output.data(), image.Size()) != 0)
-            Fail("output bytes other than the reference's");
+            FuzzFail("output bytes other than the reference's");
         break;
     default:
         break;

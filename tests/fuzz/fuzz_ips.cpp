@@ -19,26 +19,9 @@
 #include "patcher/engine/ImageHeap.h"
 #include "patcher/engine/IpsApplier.h"
 #include "patcher/engine/StdoutIpsLog.h"
+#include "tests/fuzz/support/CappedHeap.h"
 
 namespace {
-
-// A patch may reach 16 MiB; the fuzzer spends its time on the parser, and a record past the
-// cap takes the engine's out-of-memory way instead.
-constexpr size_t kHeapCap = 1 << 18;
-bool g_bCapHit = false;
-
-void* CappedRealloc(void* p, size_t n) {
-    if (n > kHeapCap) {
-        g_bCapHit = true;
-        return nullptr;
-    }
-    return std::realloc(p, n);
-}
-
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "fuzz_ips: %s\n", what);
-    std::abort();
-}
 
 // Shows what is left when asked to (options bit 2; bit 3: only every other time), as a heap
 // copy freed at the next call, so that a use of it past its lifetime is the sanitizer's to
@@ -70,7 +53,7 @@ public:
         return m_peek.get();
     }
     void Skip(size_t n) override {
-        if (n > m_nPeeked) Fail("skipped past what was shown");
+        if (n > m_nPeeked) FuzzFail("skipped past what was shown");
         m_peek.reset();
         m_nPeeked = 0;
         m_pos += n;
@@ -111,7 +94,7 @@ Reference ApplyReference(const uint8_t* p, size_t n, std::vector<uint8_t> image)
         return true;
     };
     auto grow = [&](size_t end) {
-        if (end > kHeapCap) return false;
+        if (end > CappedHeap::kCap) return false;
         if (end > ref.image.size()) ref.image.resize(end, 0);
         return true;
     };
@@ -154,10 +137,10 @@ class CheckingLog : public IpsLog {
 public:
     explicit CheckingLog(const std::vector<Record>& expected) : m_expected(expected) {}
     void OnRecord(uint32_t nOffset, const uint8_t* pData, uint32_t nSize) override {
-        if (m_nNext >= m_expected.size()) Fail("a record logged that the patch does not have");
+        if (m_nNext >= m_expected.size()) FuzzFail("a record logged that the patch does not have");
         const Record& r = m_expected[m_nNext++];
         if (nOffset != r.nOffset || nSize != r.nSize || std::memcmp(pData, r.pData, nSize) != 0)
-            Fail("a record logged other than the patch has it");
+            FuzzFail("a record logged other than the patch has it");
     }
     size_t Count() const { return m_nNext; }
 
@@ -191,17 +174,17 @@ std::string ReferenceText(const std::vector<Record>& records, bool bCrLf) {
 class LogFile {
 public:
     LogFile() : m_fd(memfd_create("fuzz_ips_log", 0)), m_pFile(m_fd >= 0 ? fdopen(m_fd, "wb") : nullptr) {
-        if (!m_pFile) Fail("the log's file in memory");
+        if (!m_pFile) FuzzFail("the log's file in memory");
     }
     FILE* Restart() {
-        if (ftruncate(m_fd, 0) != 0 || lseek(m_fd, 0, SEEK_SET) != 0) Fail("emptying the log's file");
+        if (ftruncate(m_fd, 0) != 0 || lseek(m_fd, 0, SEEK_SET) != 0) FuzzFail("emptying the log's file");
         return m_pFile;
     }
     std::string Text() const {
         const off_t n = lseek(m_fd, 0, SEEK_CUR);
         std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
         if (!text.empty() && pread(m_fd, &text[0], text.size(), 0) != static_cast<ssize_t>(text.size()))
-            Fail("reading the log's file");
+            FuzzFail("reading the log's file");
         return text;
     }
 
@@ -214,17 +197,15 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static LogFile logFile;
-    static const ImageHeap::ReallocFn installed = ImageHeap::SetReallocForTesting(&CappedRealloc);
-    (void)installed;
     if (size < 2) return 0;
     const uint8_t options = data[0];
     const uint32_t nInitial = uint32_t{data[1]} * 64;
     const uint8_t* patch = data + 2;
     const size_t nPatch = size - 2;
 
-    g_bCapHit = false;
+    CappedHeap::StartInput();
     RomImage image;
-    if (!image.AllocateInitial() || !image.GrowTo(nInitial)) Fail("the initial image");
+    if (!image.AllocateInitial() || !image.GrowTo(nInitial)) FuzzFail("the initial image");
     for (uint32_t i = 0; i < nInitial; ++i) image.Data()[i] = static_cast<uint8_t>(i * 7 + 1);
     const Reference ref =
         ApplyReference(patch, nPatch, std::vector<uint8_t>(image.Data(), image.Data() + nInitial));
@@ -245,19 +226,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     default: r = IpsApplier::Apply(src, image, nullptr); break;
     }
     // Whatever the result, the records before it were logged, and only they.
-    if (bStdoutLog && logFile.Text() != ReferenceText(ref.logged, bCrLf)) Fail("log text other than the reference's lines");
+    if (bStdoutLog && logFile.Text() != ReferenceText(ref.logged, bCrLf)) FuzzFail("log text other than the reference's lines");
 
     if (r != IpsResult::Applied && r != IpsResult::ParseError && r != IpsResult::OutOfMemory)
-        Fail("a result outside the three");
-    if (image.Size() < nInitial) Fail("the image shrank");
-    if (r == IpsResult::OutOfMemory && !g_bCapHit) Fail("out of memory with the heap not out");
-    if (r != ref.result) Fail("a result other than the reference's");
+        FuzzFail("a result outside the three");
+    if (image.Size() < nInitial) FuzzFail("the image shrank");
+    if (r == IpsResult::OutOfMemory && !CappedHeap::Hit()) FuzzFail("out of memory with the heap not out");
+    if (r != ref.result) FuzzFail("a result other than the reference's");
     if (r == IpsResult::Applied) {
-        if (src.Consumed() != ref.nConsumed) Fail("bytes read after the end marker");
-        if (image.Size() != ref.image.size()) Fail("an image size other than the reference's");
+        if (src.Consumed() != ref.nConsumed) FuzzFail("bytes read after the end marker");
+        if (image.Size() != ref.image.size()) FuzzFail("an image size other than the reference's");
         if (image.Size() && std::memcmp(image.Data(), ref.image.data(), image.Size()) != 0)
-            Fail("image bytes other than the reference's");
-        if ((options & 3) == 2 && checking.Count() != ref.logged.size()) Fail("a record not logged");
+            FuzzFail("image bytes other than the reference's");
+        if ((options & 3) == 2 && checking.Count() != ref.logged.size()) FuzzFail("a record not logged");
     }
     return 0;
 }

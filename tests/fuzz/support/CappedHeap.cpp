@@ -1,0 +1,33 @@
+#include "tests/fuzz/support/CappedHeap.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "patcher/engine/ImageHeap.h"
+
+namespace {
+
+bool g_bHit = false;
+
+void* CappedRealloc(void* p, size_t n) {
+    if (n > CappedHeap::kCap) {
+        g_bHit = true;
+        return nullptr;
+    }
+    return std::realloc(p, n);
+}
+
+}  // namespace
+
+void CappedHeap::StartInput() {
+    static const ImageHeap::ReallocFn installed = ImageHeap::SetReallocForTesting(&CappedRealloc);
+    (void)installed;
+    g_bHit = false;
+}
+
+bool CappedHeap::Hit() { return g_bHit; }
+
+void FuzzFail(const char* what) {
+    std::fprintf(stderr, "fuzz: %s\n", what);
+    std::abort();
+}
