@@ -79,6 +79,10 @@ BOOL CDC::GetTextExtentExPoint(const char* psz, int nCount, int nMaxExtent, int*
     return bOk;
 }
 
+BOOL CDC::TextOut(int x, int y, const WCHAR* psz, int nCount) noexcept {
+    return ::TextOutW(m_hDC, x, y, psz, nCount);
+}
+
 CSize CDC::TabbedTextOut(int x, int y, const WCHAR* psz, int nCount, int nTabPositions,
                          const int* pTabStops, int nTabOrigin) noexcept {
     const LONG n = ::TabbedTextOutW(m_hDC, x, y, psz, nCount, nTabPositions,

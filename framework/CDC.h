@@ -50,6 +50,7 @@ public:
     BOOL GetTextExtentExPoint(const char* psz, int nCount, int nMaxExtent, int* pnFit, int* pDx,
                               CSize* pSize) const noexcept;
     // The same in UTF-16, counted in units: no conversion to the ANSI code page.
+    BOOL TextOut(int x, int y, const WCHAR* psz, int nCount) noexcept;
     CSize TabbedTextOut(int x, int y, const WCHAR* psz, int nCount, int nTabPositions,
                         const int* pTabStops, int nTabOrigin) noexcept;
     CSize GetTextExtent(const WCHAR* psz, int nCount) const noexcept;

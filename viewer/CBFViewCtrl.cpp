@@ -410,13 +410,16 @@ BOOL CBFViewCtrl::OnMouseWheel(UINT, short zDelta, CPoint) {
 
 void CBFViewCtrl::OnPaint() {
     CPaintDC dc(this);
+    // The off-screen DC starts in the target's background colour: the one fill of the area.
+    dc.SetBkColor(m_pMode ? m_pMode->GetColor(2) : RGB(255, 255, 255));
     COffscreenDC mem(&dc, &m_bmpPaint, &m_dcPaint);
-    CRect rc;
-    GetClientRect(rc);
-    mem.FillSolidRect(rc, m_pMode ? m_pMode->GetColor(2) : RGB(255, 255, 255));
     DrawContents(&mem);
     // The rows drawn from a lost view are zeros, not the file: the background goes out instead.
-    if (CloseIfReadFailed(FALSE)) mem.FillSolidRect(rc, RGB(255, 255, 255));
+    if (CloseIfReadFailed(FALSE)) {
+        CRect rc;
+        GetClientRect(rc);
+        mem.FillSolidRect(rc, RGB(255, 255, 255));
+    }
 }
 
 BOOL CBFViewCtrl::OnEraseBkgnd(CDC*) { return TRUE; }

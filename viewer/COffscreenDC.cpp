@@ -58,9 +58,9 @@ COffscreenDC::COffscreenDC(CDC* pTargetDC, CBitmap* pKeptBitmap, CDC* pKeptDC)
         m_bitmap.DeleteObject();
         Attach(m_pTargetDC->m_hDC);
         m_bDirect = true;
-        return;
+    } else {
+        SetWindowOrg(m_rcClip.left, m_rcClip.top);
     }
-    SetWindowOrg(m_rcClip.left, m_rcClip.top);
     FillSolidRect(m_rcClip, m_pTargetDC->GetBkColor());
 }
 

@@ -4,6 +4,7 @@
 // target in one BitBlt, so a repaint never shows half-drawn states.
 //
 // When the memory DC or the bitmap cannot be made, the object draws straight into the target.
+// Either way the area starts filled with the target's background colour.
 //
 // A caller that paints often passes a bitmap it keeps between paints: a fresh bitmap's pixel
 // memory is touched for the first time at every paint, which costs more than drawing the

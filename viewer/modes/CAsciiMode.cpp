@@ -16,7 +16,7 @@ void CAsciiMode::Draw(CDC* pDC, int nFirstColumn) {
         const BYTE* pFirst = row.pStart + nColumn;
         const char* psz = reinterpret_cast<const char*>(pFirst);
         if (!DrawSelectedPieces(*pDC, RowTop(i), pFirst, pFirst + n, n, 1, psz, TabbedExtents::OutputPiece))
-            pDC->TabbedTextOut(m_nLeftMargin, RowTop(i), psz, n, 0, nullptr, static_cast<int>(nColumn));
+            TabbedExtents::OutputRow(*pDC, m_nLeftMargin, RowTop(i), psz, n, static_cast<int>(nColumn));
     }
 }
 

@@ -45,7 +45,7 @@ BOOL CViewMode::DrawSelectedUnits(CDC& dc, int y, const BYTE* pFirst, const BYTE
 void CViewMode::DrawUnits(CDC& dc, UINT nRow, const BYTE* pFirst, const BYTE* pEnd, const WCHAR* psz,
                           const WORD* pCharStart, int nCount) const {
     if (!DrawSelectedUnits(dc, RowTop(nRow), pFirst, pEnd, psz, pCharStart, nCount))
-        dc.TabbedTextOut(m_nLeftMargin, RowTop(nRow), psz, nCount, 0, nullptr, 0);
+        TabbedExtents::OutputRow(dc, m_nLeftMargin, RowTop(nRow), psz, nCount, 0);
 }
 
 const BYTE* CViewMode::HitUnits(const BYTE* pStart, const BYTE* pEnd, const WCHAR* psz, const WORD* pCharStart,

@@ -1,6 +1,7 @@
 #include "viewer/modes/TabbedExtents.h"
 
 #include <climits>
+#include <string>
 
 #include "framework/CDC.h"
 
@@ -32,7 +33,17 @@ int EndOfText(const CDC& dc, const Char* psz, int nCount, int nStart) {
 }
 
 template <class Char>
+bool HasTab(const Char* psz, int nCount) {
+    return nCount > 0 && std::char_traits<Char>::find(psz, static_cast<size_t>(nCount), Char('\t'));
+}
+
+template <class Char>
 int OutputText(CDC& dc, int x, int y, const Char* psz, int nCount) {
+    if (!HasTab(psz, nCount)) {
+        // The same pixels, and an extent exact in 32 bits.
+        dc.TextOut(x, y, psz, nCount);
+        return dc.GetTextExtent(psz, nCount).cx;
+    }
     const CSize sz = dc.TabbedTextOut(x, y, psz, nCount, 0, nullptr, 0);
     // Only a piece that could be 32,768 pixels wide can have wrapped: measuring every piece
     // again would double the text work of each selected row (a drag repaints at every move).
@@ -43,6 +54,12 @@ int OutputText(CDC& dc, int x, int y, const Char* psz, int nCount) {
         if (nCell * nCount < 0x8000) return sz.cx;
     }
     return TabbedExtents::RestoreHighBits(static_cast<UINT>(sz.cx), EndOfText(dc, psz, nCount, x) - x);
+}
+
+template <class Char>
+void OutputWholeRow(CDC& dc, int x, int y, const Char* psz, int nCount, int nTabOrigin) {
+    if (HasTab(psz, nCount)) dc.TabbedTextOut(x, y, psz, nCount, 0, nullptr, nTabOrigin);
+    else dc.TextOut(x, y, psz, nCount);
 }
 
 }  // namespace
@@ -125,4 +142,12 @@ int TabbedExtents::OutputPiece(CDC& dc, int x, int y, const char* psz, int nCoun
 
 int TabbedExtents::OutputPieceW(CDC& dc, int x, int y, const WCHAR* psz, int nCount) {
     return OutputText(dc, x, y, psz, nCount);
+}
+
+void TabbedExtents::OutputRow(CDC& dc, int x, int y, const char* psz, int nCount, int nTabOrigin) {
+    OutputWholeRow(dc, x, y, psz, nCount, nTabOrigin);
+}
+
+void TabbedExtents::OutputRow(CDC& dc, int x, int y, const WCHAR* psz, int nCount, int nTabOrigin) {
+    OutputWholeRow(dc, x, y, psz, nCount, nTabOrigin);
 }

@@ -47,6 +47,12 @@ public:
     // 65,535 pixels must not bring the next one back on screen.
     static int OutputPiece(CDC& dc, int x, int y, const char* psz, int nCount);
     static int OutputPieceW(CDC& dc, int x, int y, const WCHAR* psz, int nCount);
+    // Draws a whole row as the system's tabbed text output does, its tabs expanded from
+    // nTabOrigin. Text without a tab leaves the same pixels through the plain text output,
+    // which does not measure the text and read the font's metrics first as the tabbed one
+    // does: that measuring costs half as much as the drawing.
+    static void OutputRow(CDC& dc, int x, int y, const char* psz, int nCount, int nTabOrigin);
+    static void OutputRow(CDC& dc, int x, int y, const WCHAR* psz, int nCount, int nTabOrigin);
 
 private:
     template <class Char>
