@@ -73,7 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (nRange > 0 && nPos >= 1) {
         const int64_t nBack = ScrollMapping::PositionForThumb(nBox, nSize, nRange);
         const int64_t nSlack = nSize / nRange + 2;
-        if (nBack < nPos - nSlack || nBack > nPos + nSlack) Fail("a position that does not come back", nSize, nPos, nBack);
+        // As a difference: both lie within the file, whose size leaves room for it.
+        const int64_t nOff = nBack - nPos;
+        if (nOff < -nSlack || nOff > nSlack) Fail("a position that does not come back", nSize, nPos, nBack);
     }
     return 0;
 }
