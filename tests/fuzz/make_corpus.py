@@ -266,6 +266,33 @@ def dir_path_files():
     }
 
 
+# ---- text_find: options (fold, units, backward), needle length - 1, slice, start, needle, file ----
+
+def find_seed(fold, needle, file, unit2=False, backward=False, slice_size=64, start=0):
+    options = fold | (4 if unit2 else 0) | (8 if backward else 0)
+    return (bytes([options, len(needle) - 1]) + struct.pack("<HH", slice_size - 1, start)
+            + needle + file)
+
+
+def utf16(text):
+    return text.encode("utf-16-le")
+
+
+def text_find_files():
+    summer = "ÉtÉ été".encode("utf-8")
+    return {
+        "exact-across-slices": find_seed(0, b"two", b"one two three two", slice_size=5),
+        "exact-back": find_seed(0, b"two", b"one two three two", backward=True, start=12, slice_size=3),
+        "ansi-fold": find_seed(1, "café".encode("cp1252"), "le CAFÉ noir".encode("cp1252"), slice_size=4),
+        "utf16-grid": find_seed(0, utf16("AB"), b"x" + utf16("AB") + b"x" + utf16("AB"), unit2=True, slice_size=2),
+        "utf16-fold-back": find_seed(2, utf16("αβ"), utf16("ΑΒ αβ ΑΒ"), unit2=True, backward=True,
+                                     start=12, slice_size=3),
+        "utf8-fold": find_seed(3, "été".encode("utf-8"), summer, slice_size=1, start=1),
+        "utf8-trail-first": find_seed(3, b"\xa9", b"a\xc3\x89\xc4\x80", slice_size=1),
+        "no-match": find_seed(1, b"zz", b"abc" * 40, slice_size=7),
+    }
+
+
 if __name__ == "__main__":
     write("ips", ips_files())
     write("bps", checksummed_files("bps"))
@@ -274,3 +301,4 @@ if __name__ == "__main__":
     write("scroll_mapping", scroll_mapping_files())
     write("output_name", name_files())
     write("dir_paths", dir_path_files())
+    write("text_find", text_find_files())

@@ -1,0 +1,161 @@
+#include "viewer/modes/TextFind.h"
+
+#include <cstring>
+
+#include "viewer/modes/FindSource.h"
+
+namespace {
+
+uint16_t Unit(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+}  // namespace
+
+TextFind::TextFind(const FindNeedle& needle, int64_t nFileSize, int64_t nFrom, bool bForward)
+    : m_needle(needle.bytes),
+      m_nUnit(needle.nUnit == 2 ? 2 : 1),
+      m_fold(needle.fold),
+      m_pByteFold(needle.pByteFold),
+      m_pUnitFold(needle.pUnitFold),
+      m_bForward(bForward),
+      m_state(State::NotFound),
+      m_nFirst(0),
+      m_nLast(-1),
+      m_nBegin(0),
+      m_nMatch(-1) {
+    if ((m_fold == FindNeedle::Fold::ByteTable && !m_pByteFold) ||
+        (m_fold == FindNeedle::Fold::UnitTable && (!m_pUnitFold || m_nUnit != 2)))
+        m_fold = FindNeedle::Fold::None;
+    const int64_t m = static_cast<int64_t>(m_needle.size());
+    if (m == 0 || m > kMaxNeedle || m % m_nUnit != 0 || nFileSize < m) return;
+    if (nFrom < 0) nFrom = 0;
+    if (nFrom > nFileSize) nFrom = nFileSize;
+
+    m_folded.resize(m_needle.size());
+    for (size_t k = 0; k < m_needle.size(); ++k) {
+        if (m_fold == FindNeedle::Fold::UnitTable) {
+            if (k % 2 == 0) {
+                const uint16_t u = m_pUnitFold[Unit(&m_needle[k])];
+                m_folded[k] = static_cast<uint8_t>(u);
+                m_folded[k + 1] = static_cast<uint8_t>(u >> 8);
+            }
+        } else {
+            m_folded[k] = FoldAt(k ? m_needle[k - 1] : 0, m_needle[k]);
+        }
+    }
+
+    const int64_t nTop = (nFileSize - m) / m_nUnit * m_nUnit;  // the last start the file has
+    if (bForward) {
+        m_nFirst = (nFrom + m_nUnit - 1) / m_nUnit * m_nUnit;
+        m_nLast = nTop;
+        m_nBegin = m_nFirst;
+        if (m_nFirst <= m_nLast) m_state = State::Running;
+    } else {
+        m_nFirst = 0;
+        m_nLast = nFrom - m < 0 ? -1 : (nFrom - m) / m_nUnit * m_nUnit;
+        m_nBegin = m_nLast;
+        if (m_nLast >= 0) m_state = State::Running;
+    }
+}
+
+uint8_t TextFind::FoldAt(uint8_t nBefore, uint8_t b) const {
+    switch (m_fold) {
+    case FindNeedle::Fold::ByteTable:
+        return m_pByteFold[b];
+    case FindNeedle::Fold::Utf8Latin1:
+        if (b >= 'A' && b <= 'Z') return static_cast<uint8_t>(b + 0x20);
+        if (nBefore == 0xC3 && b >= 0x80 && b <= 0x9E && b != 0x97) return static_cast<uint8_t>(b + 0x20);
+        return b;
+    default:
+        return b;
+    }
+}
+
+bool TextFind::MatchesAt(const uint8_t* p, uint8_t nBefore) const {
+    const size_t m = m_needle.size();
+    switch (m_fold) {
+    case FindNeedle::Fold::None:
+        return std::memcmp(p, m_needle.data(), m) == 0;
+    case FindNeedle::Fold::UnitTable:
+        for (size_t k = 0; k < m; k += 2)
+            if (m_pUnitFold[Unit(p + k)] != Unit(&m_folded[k])) return false;
+        return true;
+    case FindNeedle::Fold::Utf8Latin1:
+        // The first byte folds after the file's byte before it, for the needle as for the
+        // file; past it, equal folds mean the bytes before are both C3 or neither.
+        if (FoldAt(nBefore, p[0]) != FoldAt(nBefore, m_needle[0])) return false;
+        for (size_t k = 1; k < m; ++k)
+            if (FoldAt(p[k - 1], p[k]) != m_folded[k]) return false;
+        return true;
+    default:
+        for (size_t k = 0; k < m; ++k)
+            if (m_pByteFold[p[k]] != m_folded[k]) return false;
+        return true;
+    }
+}
+
+int64_t TextFind::ScanForward(const uint8_t* p, uint32_t nStarts, bool bHaveBefore) const {
+    if (m_fold == FindNeedle::Fold::None && m_nUnit == 1) {
+        // memchr runs at the speed of memory; most slices hold no candidate at all.
+        const uint8_t c = m_needle[0];
+        const uint8_t* q = p;
+        const uint8_t* const pEnd = p + nStarts;
+        while (q < pEnd) {
+            q = static_cast<const uint8_t*>(std::memchr(q, c, static_cast<size_t>(pEnd - q)));
+            if (!q) return -1;
+            if (std::memcmp(q, m_needle.data(), m_needle.size()) == 0) return q - p;
+            ++q;
+        }
+        return -1;
+    }
+    for (uint32_t i = 0; i < nStarts; i += m_nUnit) {
+        const uint8_t nBefore = i ? p[i - 1] : (bHaveBefore ? p[-1] : 0);
+        if (MatchesAt(p + i, nBefore)) return i;
+    }
+    return -1;
+}
+
+int64_t TextFind::ScanBackward(const uint8_t* p, uint32_t nStarts, bool bHaveBefore) const {
+    for (int64_t i = static_cast<int64_t>(nStarts) - m_nUnit; i >= 0; i -= m_nUnit) {
+        const uint8_t nBefore = i ? p[i - 1] : (bHaveBefore ? p[-1] : 0);
+        if (MatchesAt(p + i, nBefore)) return i;
+    }
+    return -1;
+}
+
+TextFind::State TextFind::Step(FindSource& source, uint32_t nSliceBytes) {
+    if (m_state != State::Running) return m_state;
+    const uint32_t nSlice = nSliceBytes < m_nUnit ? m_nUnit : nSliceBytes / m_nUnit * m_nUnit;
+    const int64_t m = static_cast<int64_t>(m_needle.size());
+    const int64_t nLo = m_bForward ? m_nFirst
+                                   : (m_nLast - m_nFirst + m_nUnit > nSlice ? m_nLast + m_nUnit - nSlice : m_nFirst);
+    const int64_t nHi = m_bForward ? (m_nLast - m_nFirst + m_nUnit > nSlice ? m_nFirst + nSlice - m_nUnit : m_nLast)
+                                   : m_nLast;
+    const uint32_t nStarts = static_cast<uint32_t>(nHi - nLo + m_nUnit);
+    const bool bBefore = m_fold == FindNeedle::Fold::Utf8Latin1 && nLo > 0;
+    const int64_t nRead = nLo - (bBefore ? 1 : 0);
+    const uint8_t* p = source.Bytes(nRead, static_cast<uint32_t>(nHi + m - nRead));
+    if (!p) return m_state = State::ReadFailed;
+    p += nLo - nRead;
+
+    const int64_t i = m_bForward ? ScanForward(p, nStarts, bBefore) : ScanBackward(p, nStarts, bBefore);
+    if (i >= 0) {
+        m_nMatch = nLo + i;
+        return m_state = State::Found;
+    }
+    if (m_bForward) {
+        m_nFirst = nHi + m_nUnit;
+        if (m_nFirst > m_nLast) m_state = State::NotFound;
+    } else {
+        m_nLast = nLo - m_nUnit;
+        if (m_nLast < m_nFirst) m_state = State::NotFound;
+    }
+    return m_state;
+}
+
+int TextFind::Percent() const {
+    if (m_state != State::Running) return 100;
+    const int64_t nAll = m_bForward ? m_nLast - m_nBegin + 1 : m_nBegin + 1;
+    const int64_t nDone = m_bForward ? m_nFirst - m_nBegin : m_nBegin - m_nLast;
+    if (nAll <= 0) return 100;
+    return static_cast<int>(100.0 * static_cast<double>(nDone) / static_cast<double>(nAll));
+}

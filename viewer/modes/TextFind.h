@@ -1,0 +1,53 @@
+#pragma once
+// One find through a file of any size, a slice at a time so that the caller can paint, show
+// progress and stop between slices. Each slice is read with the needle's length less one
+// (and, for UTF-8 folding, the byte before it) beyond its starts, so a match that lies across
+// two views of the file is found without a copy.
+//
+// Forward: the first match that starts at or after nFrom. Backward: the last match that ends
+// at or before nFrom. Matches start on the needle's unit grid.
+
+#include <cstdint>
+#include <vector>
+
+#include "viewer/modes/FindNeedle.h"
+
+class FindSource;
+
+class TextFind {
+public:
+    enum class State { Running, Found, NotFound, ReadFailed };
+    // A longer needle is refused (NotFound at once): the box's text is far shorter.
+    static constexpr uint32_t kMaxNeedle = 4096;
+
+    TextFind(const FindNeedle& needle, int64_t nFileSize, int64_t nFrom, bool bForward);
+
+    // Searches the starts of one slice of about nSliceBytes; Running while there are more.
+    State Step(FindSource& source, uint32_t nSliceBytes);
+    State GetState() const { return m_state; }
+    int64_t MatchOffset() const { return m_nMatch; }
+    uint32_t MatchLength() const { return static_cast<uint32_t>(m_needle.size()); }
+    // The part of the searched range walked so far, 0..100.
+    int Percent() const;
+
+private:
+    uint8_t FoldAt(uint8_t nBefore, uint8_t b) const;
+    bool MatchesAt(const uint8_t* p, uint8_t nBefore) const;
+    // The first (or last) match in p's starts [0, nStarts) on the grid; -1 for none. p[-1]
+    // is readable when the fold looks back and bHaveBefore.
+    int64_t ScanForward(const uint8_t* p, uint32_t nStarts, bool bHaveBefore) const;
+    int64_t ScanBackward(const uint8_t* p, uint32_t nStarts, bool bHaveBefore) const;
+
+    std::vector<uint8_t> m_needle;
+    std::vector<uint8_t> m_folded;  // the needle folded (for UTF-8, each byte after its own)
+    unsigned m_nUnit;
+    FindNeedle::Fold m_fold;
+    const uint8_t* m_pByteFold;
+    const uint16_t* m_pUnitFold;
+    bool m_bForward;
+    State m_state;
+    int64_t m_nFirst;  // forward: the next start to search; backward: the lowest start
+    int64_t m_nLast;   // forward: the highest start; backward: the next (highest) start
+    int64_t m_nBegin;  // the range's first start, or its last backward, for the progress
+    int64_t m_nMatch;
+};
