@@ -95,31 +95,30 @@ bool Walk(PatchCursor cur, const uint8_t* pSource, uint32_t nSource, uint8_t* pT
     return cur.AtEnd();
 }
 
-ChecksumOutcome Result(ChecksumResult r) { return {r, 0, 0, 0, 0}; }
-
 }  // namespace
 
 ChecksumOutcome BpsApplier::Apply(const uint8_t* pPatch, size_t nPatch, RomImage& image) {
     PatchFrame frame;
     const ChecksumResult opened = frame.Open(pPatch, nPatch, "BPS1");
-    if (opened != ChecksumResult::Applied) return Result(opened);
+    if (opened != ChecksumResult::Applied) return ChecksumOutcome::Of(opened);
 
     PatchCursor cur = frame.Body();
     uint64_t nSource, nTarget, nMetadata;
     if (!cur.Number(&nSource) || !cur.Number(&nTarget) || !cur.Number(&nMetadata) || nSource > UINT32_MAX ||
         nTarget > UINT32_MAX || !cur.Take(nMetadata))
-        return Result(ChecksumResult::ParseError);
+        return ChecksumOutcome::Of(ChecksumResult::ParseError);
 
     const ChecksumOutcome source = frame.CheckSource(image, static_cast<uint32_t>(nSource));
     if (source.result != ChecksumResult::Applied) return source;
 
     const uint32_t nTargetSize = static_cast<uint32_t>(nTarget);
-    if (!Walk<false>(cur, image.Data(), image.Size(), nullptr, nTargetSize)) return Result(ChecksumResult::ParseError);
+    if (!Walk<false>(cur, image.Data(), image.Size(), nullptr, nTargetSize))
+        return ChecksumOutcome::Of(ChecksumResult::ParseError);
 
     // The actions read the source anywhere until the last one: the target needs a block of
     // its own, which then takes the source's place.
     void* pBlock = RomImage::Resize(nullptr, nTargetSize);
-    if (!pBlock) return Result(ChecksumResult::OutOfMemory);
+    if (!pBlock) return ChecksumOutcome::Of(ChecksumResult::OutOfMemory);
     uint32_t nCrc = 0;
     Walk<true>(cur, image.Data(), image.Size(), static_cast<uint8_t*>(pBlock), nTargetSize, &nCrc);
     image.Free();

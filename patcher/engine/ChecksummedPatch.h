@@ -20,4 +20,7 @@ struct ChecksumOutcome {
     uint32_t expectedSize;  // WrongSource: the source's size
     uint32_t actualCrc;     // WrongSource: the image's CRC32; WrongResult: the result's
     uint32_t actualSize;    // WrongSource: the image's size
+
+    // A result that carries no figures.
+    static ChecksumOutcome Of(ChecksumResult r) { return {r, 0, 0, 0, 0}; }
 };

@@ -33,19 +33,17 @@ bool Walk(PatchCursor cur, uint8_t* pImage, uint32_t nOutput, uint64_t nReach) {
     return true;
 }
 
-ChecksumOutcome Result(ChecksumResult r) { return {r, 0, 0, 0, 0}; }
-
 }  // namespace
 
 ChecksumOutcome UpsApplier::Apply(const uint8_t* pPatch, size_t nPatch, RomImage& image) {
     PatchFrame frame;
     const ChecksumResult opened = frame.Open(pPatch, nPatch, "UPS1");
-    if (opened != ChecksumResult::Applied) return Result(opened);
+    if (opened != ChecksumResult::Applied) return ChecksumOutcome::Of(opened);
 
     PatchCursor cur = frame.Body();
     uint64_t nInput, nOutput;
     if (!cur.Number(&nInput) || !cur.Number(&nOutput) || nInput > UINT32_MAX || nOutput > UINT32_MAX)
-        return Result(ChecksumResult::ParseError);
+        return ChecksumOutcome::Of(ChecksumResult::ParseError);
 
     const ChecksumOutcome source = frame.CheckSource(image, static_cast<uint32_t>(nInput));
     if (source.result != ChecksumResult::Applied) return source;
@@ -56,8 +54,8 @@ ChecksumOutcome UpsApplier::Apply(const uint8_t* pPatch, size_t nPatch, RomImage
     // place, the bytes past the input zero. A heap that cannot give the output is only
     // reported for a patch that is sound.
     if (!image.ResizeExactly(nOutputSize))
-        return Result(Walk<false>(cur, nullptr, nOutputSize, nReach) ? ChecksumResult::OutOfMemory
+        return ChecksumOutcome::Of(Walk<false>(cur, nullptr, nOutputSize, nReach) ? ChecksumResult::OutOfMemory
                                                                      : ChecksumResult::ParseError);
-    if (!Walk<true>(cur, image.Data(), nOutputSize, nReach)) return Result(ChecksumResult::ParseError);
+    if (!Walk<true>(cur, image.Data(), nOutputSize, nReach)) return ChecksumOutcome::Of(ChecksumResult::ParseError);
     return frame.CheckTarget(image);
 }
