@@ -25,7 +25,10 @@
 #include "framework/UniqueHandle.h"
 #include "viewer/ClipboardMemory.h"
 #include "viewer/ClipboardText.h"
+#include "viewer/CFindBox.h"
 #include "viewer/COffscreenDC.h"
+#include "viewer/CSearchProgressBox.h"
+#include "viewer/CSearchWorker.h"
 #include "viewer/GetWheelScrollLines.h"
 #include "viewer/modes/CAsciiMode.h"
 #include "viewer/modes/CBinaryMode.h"
@@ -51,6 +54,7 @@ using ScopedDrop = UniqueHandle<DropTraits>;
 
 BEGIN_MESSAGE_MAP(CBFViewCtrl, CWnd)
     ON_WM_CREATE()
+    ON_WM_DESTROY()
     ON_WM_DROPFILES()
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()

@@ -11,20 +11,38 @@
 
 #include <windows.h>
 
+#include <memory>
+
 #include "fileaccess/CFileWindow.h"
 #include "framework/CBitmap.h"
 #include "framework/CDC.h"
 #include "framework/CString.h"
 #include "framework/CWnd.h"
 #include "viewer/CViewFont.h"
+#include "viewer/FindQuery.h"
 #include "viewer/modes/TypeDetection.h"
 
+class CFindBox;
+class CSearchProgressBox;
+class CSearchWorker;
 class CViewMode;
 
 #define BFVIEWCTRL_CLASSNAME "CBFViewCtrl"
 
 // WM_NOTIFY code sent to the owner (else the parent) after a file was opened.
 constexpr UINT BFVN_CONTENTCHANGED = 3;
+// WM_NOTIFY code sent likewise when a find or a go-to ends, with an NMBFVSEARCH. An owner that
+// answers non-zero tells the user itself: the control then shows no box of its own.
+constexpr UINT BFVN_SEARCHDONE = 4;
+
+enum class SearchOutcome { Found, NotFound, Cancelled, ReadFailed };
+
+struct NMBFVSEARCH {
+    NMHDR hdr;
+    SearchOutcome outcome;
+    LONGLONG nOffset;  // Found: the match's (or the line's) first byte
+    LONGLONG nLength;  // Found: the match's bytes; 0 for a go-to
+};
 
 class CBFViewCtrl : public CWnd {
 public:
@@ -72,6 +90,27 @@ public:
     CString m_strFilePath;
     short m_nDisplayType;
     BOOL m_bSelecting;  // a drag is under way and holds the mouse capture
+    // Find, F3 and Shift+F3: starts a search from the end of the selection (its start, going
+    // up), or from the top row when nothing is selected. The file is read on a worker thread
+    // through a window of its own; the answer comes back as a message: the match selected and
+    // scrolled into view, or a box. FALSE when nothing can be searched (no file, no text, hex
+    // that does not read, text the mode's encoding cannot hold) or a search is running.
+    BOOL StartFind(const FindQuery& query);
+    // The go-to box's place, as GoToPlace reads it (a line only in the text modes). An offset
+    // or a share scrolls at once; a line starts a count of line ends, run like a find. FALSE
+    // when the text is no place in this file.
+    BOOL StartGoTo(const CString& strPlace);
+    // Stops a running find or count and waits for it; the view and the selection stay.
+    void StopSearch();
+    BOOL IsSearching() const;
+    // Ctrl+F: the find box, made or brought up. Ctrl+G: the go-to box, modal.
+    void ShowFindBox();
+    void ShowGoToBox();
+    // F3 (or Shift+F3 with FALSE): the last query in that direction, or the find box when there
+    // is none yet.
+    void FindAgain(bool bForward);
+
+    FindQuery m_lastFind;  // remembered while the control lives
     CFileWindow m_file;
     CViewMode* m_pMode;  // owned; NULL when nothing can be shown
     CString m_strTooBigPrompt;
@@ -124,6 +163,14 @@ protected:
     UINT OnGetDlgCode();
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnTimer(UINT_PTR nIDEvent);
+    void OnDestroy();
+    // The worker's answer, and Escape while a search runs, which a dialog would take as Cancel.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    std::unique_ptr<CSearchWorker> m_pSearch;
+    std::unique_ptr<CFindBox> m_pFindBox;
+    std::unique_ptr<CSearchProgressBox> m_pProgress;
 };

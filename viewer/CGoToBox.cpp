@@ -1,0 +1,3 @@
+#include "viewer/CGoToBox.h"
+
+CGoToBox::CGoToBox(CBFViewCtrl*) : CDialog(0) {}
