@@ -4,7 +4,6 @@
 #include "framework/CResourceException.h"
 #include "framework/CWinApp.h"
 #include "framework/UniqueHandle.h"
-#include "viewer/modes/GoToPlace.h"
 
 namespace {
 
@@ -132,22 +131,13 @@ BOOL CViewerFrame::FindFromCommandLine(const std::string& strText) {
     return FALSE;
 }
 
+// The control answers an offset or a share at once, a line when its count ends.
 BOOL CViewerFrame::GoToFromCommandLine(const std::string& strPlace) {
     m_scripted = ScriptedSearch::Running;
     m_bScriptedFind = false;
-    if (!m_view.StartGoTo(CString(strPlace.c_str()))) {
-        EndScripted(false, "\"" + strPlace + "\" is no place in this file");
-        return FALSE;
-    }
-    // An offset or a share is reached at once; a line is counted and answers when found.
-    if (m_scripted == ScriptedSearch::Running && !m_view.IsSearching()) {
-        GoToPlace place;
-        const LONGLONG nOffset = GoToPlace::Parse(strPlace.c_str(), m_view.m_nDisplayType != DISPLAY_BINARY, place)
-                                     ? place.OffsetIn(m_view.m_file.m_nFileSize)
-                                     : -1;
-        EndScripted(true, nOffset >= 0 ? "at " + Decimal(nOffset) : "at " + strPlace);
-    }
-    return TRUE;
+    if (m_view.StartGoTo(CString(strPlace.c_str()))) return TRUE;
+    EndScripted(false, "\"" + strPlace + "\" is no place in this file");
+    return FALSE;
 }
 
 // Keys belong to the control: the frame hands the focus on whenever it gets it.
