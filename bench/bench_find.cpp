@@ -1,10 +1,13 @@
 // Find and line counting through a file of any size. Each search stands next to its limit,
 // measured in the same run: one plain pass over the same bytes through the same kind of mapped
-// window (CFileFindSource, slice after slice, every byte ORed in once). The 1 GiB text files
-// are kept in the bench's folder between runs (they take a while to write); the 8 GiB sparse
-// files cost no disk and are kept likewise. A last part runs a find through the control on a
-// window: its working set while the 8 GiB file is searched, and how soon the progress shows.
+// window (CFileFindSource, slice after slice, every byte ORed in once, 32 bytes a round with
+// SSE2 as the finds' own scans). The 1 GiB text files are kept in the bench's folder between
+// runs (they take a while to write); the 8 GiB sparse files cost no disk and are kept likewise.
+// A second table runs the core over memory, to show what the mapping costs and what the core
+// does alone; a last part runs a find through the control on a window: its working set while
+// the 8 GiB file is searched, and how soon the progress shows.
 #include <windows.h>
+#include <emmintrin.h>
 #include <psapi.h>
 
 #include <algorithm>
@@ -169,28 +172,38 @@ bool MakeSparseFile(const std::string& path, Encoding e) {
            WriteAt(h.Get(), kSparseSize - static_cast<LONGLONG>(needle.size()), needle);
 }
 
-// The limit: the same slices through the same window, each byte ORed in once, 16 at a time.
-double PlainPass(const std::string& path, unsigned* pSink) {
+// Every byte of p[0, n) ORed into acc, 32 a round in two lanes as the finds' scans go (the
+// tail byte by byte). Kept in registers: acc itself could alias the bytes.
+__attribute__((target("sse2"))) void OrInto(const uint8_t* p, uint32_t n, __m128i& acc) {
+    __m128i a = acc, b = _mm_setzero_si128();
+    uint32_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        a = _mm_or_si128(a, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+        b = _mm_or_si128(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16)));
+    }
+    for (; i < n; ++i) a = _mm_or_si128(a, _mm_cvtsi32_si128(p[i]));
+    acc = _mm_or_si128(a, b);
+}
+
+__attribute__((target("sse2"))) unsigned Lanes(__m128i acc) {
+    return static_cast<unsigned>(_mm_movemask_epi8(acc)) | static_cast<unsigned>(_mm_cvtsi128_si32(acc));
+}
+
+// The limit: the same slices through the same window, each byte ORed in once.
+__attribute__((target("sse2"))) double PlainPass(const std::string& path, unsigned* pSink) {
     CFileFindSource src;
     if (!src.Open(path.c_str())) return -1;
-    typedef uint32_t Lanes __attribute__((vector_size(16)));
-    Lanes acc = {0, 0, 0, 0};
+    __m128i acc = _mm_setzero_si128();
     const double t0 = Now();
     const LONGLONG nSize = src.GetFileSize();
     for (LONGLONG n = 0; n < nSize; n += kSlice) {
         const uint32_t nLen = static_cast<uint32_t>(std::min<LONGLONG>(kSlice, nSize - n));
         const uint8_t* p = src.Bytes(n, nLen);
         if (!p) return -1;
-        uint32_t i = 0;
-        for (; i + 16 <= nLen; i += 16) {
-            Lanes v;
-            std::memcpy(&v, p + i, 16);
-            acc |= v;
-        }
-        for (; i < nLen; ++i) acc[0] |= p[i];
+        OrInto(p, nLen, acc);
     }
     const double t = Now() - t0;
-    *pSink |= acc[0] | acc[1] | acc[2] | acc[3];
+    *pSink |= Lanes(acc);
     return t;
 }
 
@@ -218,13 +231,13 @@ FindNeedle MakeNeedle(Encoding e, bool bMatchCase) {
 }
 
 // A find from the top, forward; -1 when it did not find the needle where it was put.
-double TimedFind(const std::string& path, Encoding e, bool bMatchCase, LONGLONG nExpected, DWORD nSlice = kSlice) {
+double TimedFind(const std::string& path, Encoding e, bool bMatchCase, LONGLONG nExpected) {
     const FindNeedle needle = MakeNeedle(e, bMatchCase);
     CFileFindSource src;
     if (!src.Open(path.c_str())) return -1;
     const double t0 = Now();
     TextFind find(needle, src.GetFileSize(), 0, true);
-    while (find.Step(src, nSlice) == TextFind::State::Running) {
+    while (find.Step(src, kSlice) == TextFind::State::Running) {
     }
     const double t = Now() - t0;
     if (find.GetState() != TextFind::State::Found || find.MatchOffset() != nExpected) {
@@ -236,12 +249,12 @@ double TimedFind(const std::string& path, Encoding e, bool bMatchCase, LONGLONG 
 }
 
 // The whole file walked for line ends: a line past the last one is looked for.
-double TimedLineCount(const std::string& path, DWORD nSlice = kSlice) {
+double TimedLineCount(const std::string& path, Encoding, bool, LONGLONG) {
     CFileFindSource src;
     if (!src.Open(path.c_str())) return -1;
     const double t0 = Now();
     LineSeek seek(src.GetFileSize(), src.GetFileSize() + 1, 1, 0);
-    while (seek.Step(src, nSlice) == LineSeek::State::Running) {
+    while (seek.Step(src, kSlice) == LineSeek::State::Running) {
     }
     const double t = Now() - t0;
     return seek.GetState() == LineSeek::State::NotFound ? t : -1;
@@ -252,15 +265,10 @@ struct Row {
     double mibSearch, mibLimit, goal;
 };
 std::vector<Row> g_rows;
-// The same searches in slices of three allocation units, which a view of four holds with the
-// needle's tail: one view for each slice read, where the size above needs a view for each.
-std::vector<Row> g_rowsWide;
-const DWORD kWideSlice = 192 * 1024;
 
-void AddRow(const std::string& name, LONGLONG nBytes, double tSearch, double tLimit, double goal,
-            std::vector<Row>& rows = g_rows) {
+void AddRow(const std::string& name, LONGLONG nBytes, double tSearch, double tLimit, double goal) {
     const double mib = static_cast<double>(nBytes) / kMiB;
-    rows.push_back({name, tSearch > 0 ? mib / tSearch : 0, tLimit > 0 ? mib / tLimit : 0, goal});
+    g_rows.push_back({name, tSearch > 0 ? mib / tSearch : 0, tLimit > 0 ? mib / tLimit : 0, goal});
 }
 
 void PrintRows(const char* pszTitle, const std::vector<Row>& rows) {
@@ -272,37 +280,42 @@ void PrintRows(const char* pszTitle, const std::vector<Row>& rows) {
     }
 }
 
-// Every search over one file beside the file's plain pass. An untimed pass first, so that
-// the timed ones all read the system's cache (holes too: a hole's first touch costs more);
-// the limit is the better of a pass before the searches and one after.
+// Every search over one file beside the file's plain pass, each the best of a few runs (the
+// machine is shared), the limit's runs between them. An untimed pass first, so that the timed
+// ones all read the system's cache (holes too: a hole's first touch costs more).
 bool BenchFile(const std::string& path, Encoding e, const char* pszKind, bool bSparse) {
     unsigned sink = 0;
     if (PlainPass(path, &sink) < 0) return false;
-    double tLimit = PlainPass(path, &sink);
-    if (tLimit < 0) return false;
+    const int nRuns = bSparse ? 2 : 3;
+    double tLimit = 1e9;
+    auto best = [&](double (*pfnRun)(const std::string&, Encoding, bool, LONGLONG), bool bMatchCase, LONGLONG nAt) {
+        double t = 1e9;
+        for (int r = 0; r < nRuns; ++r) {
+            const double tRun = pfnRun(path, e, bMatchCase, nAt);
+            if (tRun < 0) return -1.0;
+            t = std::min(t, tRun);
+            const double tPass = PlainPass(path, &sink);
+            if (tPass > 0) tLimit = std::min(tLimit, tPass);
+        }
+        return t;
+    };
     const LONGLONG nSize = FileSize(path);
     const LONGLONG nAt = nSize - static_cast<LONGLONG>(Needle(e, false).size()) -
                          (bSparse ? 0 : (e == Encoding::Utf16 ? 4 : 2));
     struct Timed {
         std::string name;
         double t, goal;
-        bool bWide;
     };
     std::vector<Timed> timed;
     const std::string prefix = std::string(pszKind) + " " + kEncodingNames[int(e)];
-    for (bool bWide : {false, true}) {
-        const DWORD nSlice = bWide ? kWideSlice : kSlice;
-        for (bool bMatchCase : {true, false})
-            timed.push_back({prefix + ", match case " + (bMatchCase ? "on" : "off"),
-                             TimedFind(path, e, bMatchCase, nAt, nSlice), bMatchCase ? 1.5 : 2.5, bWide});
-        if (e == Encoding::Ansi && !bSparse)
-            timed.push_back({prefix + ", count the lines", TimedLineCount(path, nSlice), 1.5, bWide});
-    }
-    const double tAfter = PlainPass(path, &sink);
-    if (tAfter > 0) tLimit = std::min(tLimit, tAfter);
+    for (bool bMatchCase : {true, false})
+        timed.push_back({prefix + ", match case " + (bMatchCase ? "on" : "off"), best(TimedFind, bMatchCase, nAt),
+                         bMatchCase ? 1.5 : 2.5});
+    if (e == Encoding::Ansi && !bSparse)
+        timed.push_back({prefix + ", count the lines", best(TimedLineCount, true, 0), 1.5});
     bool bOk = true;
     for (const Timed& x : timed) {
-        AddRow(x.name, nSize, x.t, tLimit, x.goal, x.bWide ? g_rowsWide : g_rows);
+        AddRow(x.name, nSize, x.t, tLimit, x.goal);
         bOk = bOk && x.t >= 0;
     }
     if (sink == 0x5A5A5A5A) printf(" ");  // the passes' result is used
@@ -327,61 +340,50 @@ private:
     std::string m_buf;
 };
 
-double MemoryPass(RepeatSource& src, LONGLONG nSize, unsigned* pSink) {
-    typedef uint32_t Lanes __attribute__((vector_size(16)));
-    Lanes acc = {0, 0, 0, 0};
+__attribute__((target("sse2"))) double MemoryPass(RepeatSource& src, LONGLONG nSize, unsigned* pSink) {
+    __m128i acc = _mm_setzero_si128();
     const double t0 = Now();
-    for (LONGLONG n = 0; n < nSize; n += kSlice) {
-        const uint8_t* p = src.Bytes(n, kSlice);
-        for (uint32_t i = 0; i + 16 <= kSlice; i += 16) {
-            Lanes v;
-            std::memcpy(&v, p + i, 16);
-            acc |= v;
-        }
-    }
+    for (LONGLONG n = 0; n < nSize; n += kSlice) OrInto(src.Bytes(n, kSlice), kSlice, acc);
     const double t = Now() - t0;
-    *pSink |= acc[0] | acc[1] | acc[2] | acc[3];
+    *pSink |= Lanes(acc);
     return t;
 }
 
-// What a first-letter scan four bytes a word would give the core (whose case-sensitive scan is
-// the C library's memchr, and whose folding scan compares at every start): the first byte in
-// either of its cases found a word at a time, the rest checked through the fold.
-size_t FindEither(const uint8_t* p, size_t n, uint8_t a, uint8_t b) {
-    const uint32_t ma = 0x01010101u * a, mb = 0x01010101u * b;
-    size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        uint32_t w;
-        std::memcpy(&w, p + i, 4);
-        const uint32_t xa = w ^ ma, xb = w ^ mb;
-        if (((xa - 0x01010101u) & ~xa) & 0x80808080u) break;
-        if (((xb - 0x01010101u) & ~xb) & 0x80808080u) break;
-    }
-    for (; i < n; ++i)
-        if (p[i] == a || p[i] == b) return i;
-    return n;
-}
-
-double WordScan(RepeatSource& src, LONGLONG nSize, const std::string& needle, const uint8_t* pFold) {
-    std::string folded = needle;
-    uint8_t a = static_cast<uint8_t>(needle[0]), b = a;
-    if (pFold) {
-        for (char& c : folded) c = static_cast<char>(pFold[static_cast<uint8_t>(c)]);
-        for (int x = 0; x < 256; ++x)
-            if (pFold[x] == static_cast<uint8_t>(folded[0])) (x == a ? a : b) = static_cast<uint8_t>(x);
-    }
+// What the folding find could reach (its scan stops at every start whose first letter
+// matches, and 't' starts a word in twelve): the needle's byte whose fold is rarest in the
+// first slice found 16 bytes a round, each hit of the round checked from its start.
+__attribute__((target("sse2"))) double RareByteScan(RepeatSource& src, LONGLONG nSize, const std::string& needle,
+                                                    const uint8_t* pFold) {
     const size_t m = needle.size();
+    std::vector<uint8_t> folded(m);
+    for (size_t k = 0; k < m; ++k) folded[k] = pFold[static_cast<uint8_t>(needle[k])];
+    const uint8_t* p0 = src.Bytes(0, kSlice);
+    size_t counts[256] = {};
+    for (uint32_t i = 0; i < kSlice; ++i) ++counts[pFold[p0[i]]];
+    size_t r = 0;
+    for (size_t k = 1; k < m; ++k)
+        if (counts[folded[k]] < counts[folded[r]]) r = k;
+    uint8_t a = 0, b = 0;
+    int nVariants = 0;
+    for (int x = 0; x < 256; ++x)
+        if (pFold[x] == folded[r]) (nVariants++ ? b : a) = static_cast<uint8_t>(x);
+    if (nVariants == 1) b = a;
+    if (nVariants > 2) return -1;
+    const __m128i ka = _mm_set1_epi8(static_cast<char>(a)), kb = _mm_set1_epi8(static_cast<char>(b));
     size_t nFound = 0;
     const double t0 = Now();
     for (LONGLONG n = 0; n < nSize; n += kSlice) {
-        const uint8_t* p = src.Bytes(n, static_cast<uint32_t>(kSlice + m - 1));
-        for (size_t i = FindEither(p, kSlice, a, b); i < kSlice; i = i + 1 + FindEither(p + i + 1, kSlice - i - 1, a, b)) {
-            size_t k = 1;
-            if (pFold)
-                while (k < m && pFold[p[i + k]] == static_cast<uint8_t>(folded[k])) ++k;
-            else
-                while (k < m && p[i + k] == static_cast<uint8_t>(needle[k])) ++k;
-            nFound += k == m;
+        const uint8_t* p = src.Bytes(n, static_cast<uint32_t>(kSlice + m + 16));
+        for (uint32_t i = 0; i < kSlice; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + r));
+            for (unsigned mask = static_cast<unsigned>(
+                     _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, ka), _mm_cmpeq_epi8(v, kb))));
+                 mask; mask &= mask - 1) {
+                const uint8_t* q = p + i + __builtin_ctz(mask);
+                size_t k = 0;
+                while (k < m && pFold[q[k]] == folded[k]) ++k;
+                nFound += k == m;
+            }
         }
     }
     const double t = Now() - t0;
@@ -411,9 +413,9 @@ void PrintMemoryPieces() {
             const double t = Now() - t0;
             row(std::string("TextFind ") + kEncodingNames[int(e)] + ", match case " + (bMatchCase ? "on" : "off"),
                 find.GetState() == TextFind::State::NotFound ? t : -1);
-            if (e == Encoding::Ansi)
-                row(std::string("  word scan, match case ") + (bMatchCase ? "on" : "off"),
-                    WordScan(src, nSize, Needle(e, !bMatchCase), bMatchCase ? nullptr : FindFoldTables::AnsiBytes()));
+            if (e == Encoding::Ansi && !bMatchCase)
+                row("  rarest byte, 16 a round (a proposal)",
+                    RareByteScan(src, nSize, Needle(e, true), FindFoldTables::AnsiBytes()));
         }
         if (e != Encoding::Utf8) {
             LineSeek seek(nSize, nSize + 1, e == Encoding::Utf16 ? 2 : 1, 0);
@@ -534,8 +536,8 @@ bool BenchControl(const std::string& sparse) {
     printf("%-44s %8.1f MiB\n", "working set, the empty control", nEmpty / 1048576.0);
     printf("%-44s %8.1f MiB\n", "working set, the file shown", nOpen / 1048576.0);
     const double grow = (static_cast<double>(nPeak) - static_cast<double>(nEmpty)) / 1048576.0;
-    printf("%-44s %8.1f MiB  %+.1f MiB over the empty control (goal: within 4 MiB: %s)\n",
-           "working set, peak during the find", nPeak / 1048576.0, grow, grow <= 4.0 ? "met" : "NOT met");
+    printf("%-44s %8.1f MiB  %+.1f MiB over the empty control (goal: within 8 MiB, two of the find's views: %s)\n",
+           "working set, peak during the find", nPeak / 1048576.0, grow, grow <= 8.0 ? "met" : "NOT met");
     if (tBox < 0)
         printf("%-44s never seen\n", "progress box");
     else
@@ -581,9 +583,8 @@ int main() {
     for (Encoding e : encodings) bOk = BenchFile(text[int(e)], e, "1 GiB text", false) && bOk;
     for (Encoding e : encodings) bOk = BenchFile(sparse[int(e)], e, "8 GiB sparse", true) && bOk;
     PrintRows("search (whole file, forward)", g_rows);
-    printf("limit: one pass over the same bytes through CFileFindSource slices (16-byte OR)\n"
+    printf("limit: one pass over the same bytes through CFileFindSource slices (SSE2 OR, 32 bytes a round)\n"
            "goal: within 1.5x of the limit with match case on (and for the line count), 2.5x with it off\n");
-    PrintRows("the same in 192 KiB slices", g_rowsWide);
     PrintMemoryPieces();
     bOk = BenchControl(sparse[int(Encoding::Ansi)]) && bOk;
     return bOk ? 0 : 1;
