@@ -153,6 +153,8 @@ BOOL CBFViewCtrl::CloseIfReadFailed(BOOL bNow) {
 
 BOOL CBFViewCtrl::OpenFile(const CString& strPath, short nType, BOOL bRedraw) {
     if (!IsWindow()) return FALSE;
+    // A search reads the file shown: it ends before that file goes.
+    StopSearch();
     // What the last file showed must not stay on screen under a failed opening.
     if (!m_file.Open(strPath)) {
         ShowNothing(TRUE);
@@ -447,8 +449,6 @@ void CBFViewCtrl::OnSize(UINT, int, int) {
 
 void CBFViewCtrl::OnSizing(UINT, LPRECT) { Default(); }
 
-void CBFViewCtrl::OnTimer(UINT_PTR) { Default(); }
-
 // ---- mouse and keys ----
 
 void CBFViewCtrl::OnLButtonDown(UINT, CPoint point) {
@@ -494,6 +494,22 @@ UINT CBFViewCtrl::OnGetDlgCode() { return DLGC_WANTARROWS; }
 
 // Navigation acts alike with or without Ctrl or Shift; Shift alone does nothing.
 void CBFViewCtrl::OnKeyDown(UINT nChar, UINT, UINT) {
+    const bool bControl = ::GetKeyState(VK_CONTROL) < 0;
+    if (nChar == VK_F3) {
+        FindAgain(::GetKeyState(VK_SHIFT) >= 0);
+        return;
+    }
+    if (nChar == VK_ESCAPE && IsSearching()) {
+        StopSearch();
+        return;
+    }
+    if (bControl && (nChar == 'F' || nChar == 'G')) {
+        if (nChar == 'F')
+            ShowFindBox();
+        else
+            ShowGoToBox();
+        return;
+    }
     switch (nChar) {
     case VK_DOWN:
         LineDown();
@@ -518,7 +534,7 @@ void CBFViewCtrl::OnKeyDown(UINT nChar, UINT, UINT) {
     default:
         break;
     }
-    if (::GetKeyState(VK_CONTROL) < 0) {
+    if (bControl) {
         if (nChar == VK_INSERT || nChar == 'C') {
             CopySelection();
             return;

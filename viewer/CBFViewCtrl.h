@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 
 #include "fileaccess/CFileWindow.h"
 #include "framework/CBitmap.h"
@@ -170,7 +171,29 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The worker's end: its outcome shown and told to the owner.
+    void OnSearchEnded(WPARAM nTag);
+    // Stops a running search without telling anyone: the control closes.
+    void AbandonSearch();
+    void BeginProgress();
+    void EndProgress();
+    // The outcome to the owner; TRUE when it answered that it tells the user itself.
+    BOOL NotifySearch(SearchOutcome outcome, LONGLONG nOffset, LONGLONG nLength);
+    // Brings the bytes [nOffset, nOffset + nLength) into view: their row on screen (jumped to
+    // the top when bJump, else only when it is not shown) and the columns scrolled to them.
+    void ShowPlace(LONGLONG nOffset, LONGLONG nLength, bool bJump);
+    // The table row on screen, wholly visible, that holds the byte at nOffset; -1 for none.
+    LONGLONG RowOnScreen(LONGLONG nOffset) const;
+    void ShowColumns(LONGLONG nRow, LONGLONG nOffset, LONGLONG nLength);
+    // Where a find starts when nothing is selected: the top row's first byte.
+    LONGLONG TopRowOffset() const;
+
     std::unique_ptr<CSearchWorker> m_pSearch;
+    WPARAM m_nSearchTag = 0;  // tells a stopped search's late message from the running one's
+    bool m_bSeekingLine = false;
+    LONGLONG m_nSeekLine = 0;
+    std::wstring m_strSearchText;  // for the not-found box
+    DWORD m_dwSearchStart = 0;
     std::unique_ptr<CFindBox> m_pFindBox;
     std::unique_ptr<CSearchProgressBox> m_pProgress;
 };

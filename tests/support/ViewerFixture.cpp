@@ -32,7 +32,9 @@ LRESULT CALLBACK ViewerHost::WndProc(HWND hWnd, UINT message, WPARAM wParam, LPA
     if (message == WM_NOTIFY && self) {
         const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
         self->m_notices.push_back({hdr->hwndFrom, hdr->idFrom, hdr->code, wParam});
-        return 0;
+        if (hdr->code != BFVN_SEARCHDONE) return 0;
+        self->m_searches.push_back(*reinterpret_cast<const NMBFVSEARCH*>(lParam));
+        return self->m_bTellsUser ? 1 : 0;
     }
     return ::DefWindowProcA(hWnd, message, wParam, lParam);
 }

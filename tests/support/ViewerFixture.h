@@ -29,6 +29,10 @@ public:
 
     HWND Handle() const { return m_hWnd; }
     std::vector<Notice> m_notices;
+    // The ends of finds and go-tos, as told; the host answers m_bTellsUser to them, so that
+    // by default the control shows no box of its own.
+    std::vector<NMBFVSEARCH> m_searches;
+    bool m_bTellsUser = true;
 
 private:
     static LRESULT CALLBACK WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

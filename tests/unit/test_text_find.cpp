@@ -165,6 +165,41 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"utf8_trail_first_back", "a\xC3\x89z", "\xA9", 1, Fold::Utf8Latin1, 4, false, 1, 2},
         Case{"utf8_kept_case", kEnd, "\xC3\xA9T", 1, Fold::None, 0, true, 64, -1}));
 
+// The scan skips many bytes at a time to the few that can begin a match: a match is found at
+// every place of a long run, behind a decoy that begins like it, in each fold.
+TEST(TextFindTest, EveryPlaceOfALongRunIsFound) {
+    struct {
+        const char* name;
+        std::string filler, decoy, inFile, needle;
+        unsigned nUnit;
+        Fold fold;
+    } kinds[] = {
+        {"exact", ".", "ne", "needle", "needle", 1, Fold::None},
+        {"ansi", ".", "Ne", "NEEDL\xC9", "needl\xE9", 1, Fold::ByteTable},
+        {"utf16", U16(u"."), U16(u"\u041f"), U16(u"\u041f\u0420\u0418"), U16(u"\u043f\u0440\u0438"), 2,
+         Fold::UnitTable},
+        {"utf8", ".", "n", "N\xC3\x89" "e", "n\xC3\xA9" "E", 1, Fold::Utf8Latin1},
+    };
+    for (const auto& k : kinds) {
+        const size_t nUnits = 100;
+        for (size_t at = 0; at + k.inFile.size() / k.nUnit + k.decoy.size() / k.nUnit <= nUnits; ++at) {
+            std::string file;
+            for (size_t i = 0; i < nUnits; ++i) file += k.filler;
+            file.replace(at * k.nUnit, k.decoy.size() + k.inFile.size(), k.decoy + k.inFile);
+            FindNeedle needle;
+            needle.bytes.assign(k.needle.begin(), k.needle.end());
+            needle.nUnit = k.nUnit;
+            needle.fold = k.fold;
+            needle.pByteFold = ByteFold();
+            needle.pUnitFold = UnitFold();
+            TextFind find(needle, static_cast<int64_t>(file.size()), 0, true);
+            CopySource source(file, 64 + static_cast<uint32_t>(needle.bytes.size()));
+            ASSERT_EQ(TextFind::State::Found, RunToEnd(find, source, 64)) << k.name << " at " << at;
+            EXPECT_EQ(static_cast<int64_t>(at * k.nUnit + k.decoy.size()), find.MatchOffset()) << k.name << " at " << at;
+        }
+    }
+}
+
 TEST(TextFindTest, AReadThatFailsEndsTheSearch) {
     FindNeedle needle;
     needle.bytes = {'z'};

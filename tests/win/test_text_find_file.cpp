@@ -42,9 +42,9 @@ LONGLONG FindIn(CFileFindSource& source, const FindNeedle& needle, LONGLONG nFro
 TEST(TextFindFileTest, FindsEachMatchAcrossSlicesAndViewsBothWays) {
     testpaths::TempDir dir;
     const std::string path = dir.File("needles.txt");
-    constexpr LONGLONG kSize = 1 << 20;
+    constexpr LONGLONG kSize = 2 * CFileFindSource::kWindowBytes + 12345;
     // Across the first slice's end, across the first view's end, and the file's last bytes.
-    const LONGLONG kAt[] = {CFileFindSource::kSliceBytes - 3, 256 * 1024 - 3, kSize - 6};
+    const LONGLONG kAt[] = {CFileFindSource::kSliceBytes - 3, CFileFindSource::kWindowBytes - 3, kSize - 6};
     std::string file(kSize, '.');
     for (LONGLONG n : kAt) file.replace(static_cast<size_t>(n), 6, "needle");
     ASSERT_TRUE(testpaths::WriteFileBytes(path, file));

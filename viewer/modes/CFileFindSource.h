@@ -9,15 +9,21 @@
 
 class CFileFindSource : public FindSource {
 public:
+    // The find's views are larger than the display's: each slide costs a round of mapping
+    // calls, which would otherwise take longer than reading the bytes.
+    static constexpr DWORD kWindowBytes = 4 * 1024 * 1024;
     // A slice and the longest needle always fit in one view: a view starts at most one
-    // allocation unit before the asked offset and spans four.
-    static constexpr DWORD kSliceBytes = 128 * 1024;
+    // allocation unit (64 KiB) before the asked offset.
+    static constexpr DWORD kSliceBytes = kWindowBytes - 2 * 64 * 1024;
 
     CFileFindSource() = default;
     CFileFindSource(const CFileFindSource&) = delete;
     CFileFindSource& operator=(const CFileFindSource&) = delete;
 
-    BOOL Open(LPCSTR pszPath) { return m_window.Open(pszPath); }
+    BOOL Open(LPCSTR pszPath) {
+        m_window.m_dwWindowSize = kWindowBytes;
+        return m_window.Open(pszPath);
+    }
     LONGLONG GetFileSize() const { return m_window.m_nFileSize; }
     // A read failed to arrive: what was read since the last slice may be zeros.
     BOOL ReadFailed() const { return m_window.ReadFailed(); }

@@ -2,11 +2,41 @@
 
 #include <cstring>
 
+#if defined(__i386__) || defined(__x86_64__)
+#include <emmintrin.h>
+#define TEXTFIND_SSE2 1
+#endif
+
 #include "viewer/modes/FindSource.h"
 
 namespace {
 
 uint16_t Unit(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+#ifdef TEXTFIND_SSE2
+// The CRT's memchr is a byte loop under some runtimes; 32 bytes a round with SSE2 keep the scan
+// at the speed of the memory. Run only where the processor has it.
+bool HasSse2() {
+    static const bool bHas = __builtin_cpu_supports("sse2");
+    return bHas;
+}
+
+__attribute__((target("sse2"))) const uint8_t* SkipWide(const uint8_t* q, const uint8_t* pEnd, uint16_t c0,
+                                                         uint16_t c1, bool bUnits) {
+    const __m128i k0 = bUnits ? _mm_set1_epi16(static_cast<short>(c0)) : _mm_set1_epi8(static_cast<char>(c0));
+    const __m128i k1 = bUnits ? _mm_set1_epi16(static_cast<short>(c1)) : _mm_set1_epi8(static_cast<char>(c1));
+    for (; pEnd - q >= 32; q += 32) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16));
+        const __m128i e = bUnits ? _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(a, k0), _mm_cmpeq_epi16(a, k1)),
+                                                _mm_or_si128(_mm_cmpeq_epi16(b, k0), _mm_cmpeq_epi16(b, k1)))
+                                 : _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, k0), _mm_cmpeq_epi8(a, k1)),
+                                                _mm_or_si128(_mm_cmpeq_epi8(b, k0), _mm_cmpeq_epi8(b, k1)));
+        if (_mm_movemask_epi8(e)) break;
+    }
+    return q;
+}
+#endif
 
 }  // namespace
 
@@ -21,7 +51,9 @@ TextFind::TextFind(const FindNeedle& needle, int64_t nFileSize, int64_t nFrom, b
       m_nFirst(0),
       m_nLast(-1),
       m_nBegin(0),
-      m_nMatch(-1) {
+      m_nMatch(-1),
+      m_nFirstCount(0),
+      m_first{0, 0} {
     if ((m_fold == FindNeedle::Fold::ByteTable && !m_pByteFold) ||
         (m_fold == FindNeedle::Fold::UnitTable && (!m_pUnitFold || m_nUnit != 2)))
         m_fold = FindNeedle::Fold::None;
@@ -42,6 +74,8 @@ TextFind::TextFind(const FindNeedle& needle, int64_t nFileSize, int64_t nFrom, b
             m_folded[k] = FoldAt(k ? m_needle[k - 1] : 0, m_needle[k]);
         }
     }
+
+    FindFirstUnits();
 
     const int64_t nTop = (nFileSize - m) / m_nUnit * m_nUnit;  // the last start the file has
     if (bForward) {
@@ -93,17 +127,75 @@ bool TextFind::MatchesAt(const uint8_t* p, uint8_t nBefore) const {
     }
 }
 
+void TextFind::FindFirstUnits() {
+    m_nFirstCount = 0;
+    auto add = [this](unsigned v) {
+        if (m_nFirstCount < 2) m_first[m_nFirstCount] = static_cast<uint16_t>(v);
+        ++m_nFirstCount;
+    };
+    if (m_nUnit == 2) {
+        const uint16_t u0 = Unit(&m_needle[0]);
+        if (m_fold != FindNeedle::Fold::UnitTable) {
+            add(u0);
+        } else {
+            for (unsigned u = 0; u < 0x10000; ++u)
+                if (m_pUnitFold[u] == m_pUnitFold[u0]) add(u);
+        }
+    } else {
+        const uint8_t b0 = m_needle[0];
+        switch (m_fold) {
+        case FindNeedle::Fold::ByteTable:
+            for (unsigned b = 0; b < 0x100; ++b)
+                if (m_pByteFold[b] == m_pByteFold[b0]) add(b);
+            break;
+        case FindNeedle::Fold::Utf8Latin1:
+            // A byte below 0x80 folds alone; a lead byte never folds; a continuation byte
+            // folds by the byte before it, which the scan does not see.
+            if (b0 < 0x80) {
+                for (unsigned b = 0; b < 0x80; ++b)
+                    if (FoldAt(0, static_cast<uint8_t>(b)) == FoldAt(0, b0)) add(b);
+            } else if (b0 >= 0xC0) {
+                add(b0);
+            } else {
+                m_nFirstCount = 3;
+            }
+            break;
+        default:
+            add(b0);
+            break;
+        }
+    }
+    if (m_nFirstCount > 2) {
+        m_nFirstCount = 0;
+    } else if (m_nFirstCount == 1) {
+        m_first[1] = m_first[0];
+    }
+}
+
+bool TextFind::IsFirstUnit(const uint8_t* q) const {
+    if (m_nFirstCount == 0) return true;
+    const unsigned v = m_nUnit == 2 ? Unit(q) : q[0];
+    return v == m_first[0] || v == m_first[1];
+}
+
+// Skips, where the processor allows, the rounds of bytes that hold neither value; the rest is
+// tried unit by unit.
+const uint8_t* TextFind::NextCandidate(const uint8_t* q, const uint8_t* pEnd) const {
+#ifdef TEXTFIND_SSE2
+    if (HasSse2()) q = SkipWide(q, pEnd, m_first[0], m_first[1], m_nUnit == 2);
+#endif
+    for (; q < pEnd; q += m_nUnit)
+        if (IsFirstUnit(q)) return q;
+    return nullptr;
+}
+
 int64_t TextFind::ScanForward(const uint8_t* p, uint32_t nStarts, bool bHaveBefore) const {
-    if (m_fold == FindNeedle::Fold::None && m_nUnit == 1) {
-        // memchr runs at the speed of memory; most slices hold no candidate at all.
-        const uint8_t c = m_needle[0];
-        const uint8_t* q = p;
+    if (m_nFirstCount) {
         const uint8_t* const pEnd = p + nStarts;
-        while (q < pEnd) {
-            q = static_cast<const uint8_t*>(std::memchr(q, c, static_cast<size_t>(pEnd - q)));
-            if (!q) return -1;
-            if (std::memcmp(q, m_needle.data(), m_needle.size()) == 0) return q - p;
-            ++q;
+        for (const uint8_t* q = p; (q = NextCandidate(q, pEnd)) != nullptr; q += m_nUnit) {
+            const int64_t i = q - p;
+            const uint8_t nBefore = i ? q[-1] : (bHaveBefore ? p[-1] : 0);
+            if (MatchesAt(q, nBefore)) return i;
         }
         return -1;
     }
@@ -116,6 +208,7 @@ int64_t TextFind::ScanForward(const uint8_t* p, uint32_t nStarts, bool bHaveBefo
 
 int64_t TextFind::ScanBackward(const uint8_t* p, uint32_t nStarts, bool bHaveBefore) const {
     for (int64_t i = static_cast<int64_t>(nStarts) - m_nUnit; i >= 0; i -= m_nUnit) {
+        if (!IsFirstUnit(p + i)) continue;
         const uint8_t nBefore = i ? p[i - 1] : (bHaveBefore ? p[-1] : 0);
         if (MatchesAt(p + i, nBefore)) return i;
     }

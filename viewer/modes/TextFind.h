@@ -37,6 +37,11 @@ private:
     // is readable when the fold looks back and bHaveBefore.
     int64_t ScanForward(const uint8_t* p, uint32_t nStarts, bool bHaveBefore) const;
     int64_t ScanBackward(const uint8_t* p, uint32_t nStarts, bool bHaveBefore) const;
+    // Where the first unit of a match can take only a few values (a letter in its two cases),
+    // the scans look for those, many bytes at a time, and try a match only there.
+    void FindFirstUnits();
+    bool IsFirstUnit(const uint8_t* q) const;
+    const uint8_t* NextCandidate(const uint8_t* q, const uint8_t* pEnd) const;
 
     std::vector<uint8_t> m_needle;
     std::vector<uint8_t> m_folded;  // the needle folded (for UTF-8, each byte after its own)
@@ -50,4 +55,6 @@ private:
     int64_t m_nLast;   // forward: the highest start; backward: the next (highest) start
     int64_t m_nBegin;  // the range's first start, or its last backward, for the progress
     int64_t m_nMatch;
+    unsigned m_nFirstCount;  // 0: any unit may begin a match
+    uint16_t m_first[2];
 };
