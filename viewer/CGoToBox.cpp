@@ -21,8 +21,11 @@ INT_PTR CGoToBox::DoModal() {
             .Add(IDCANCEL, CDialogTemplate::Button, BS_PUSHBUTTON | WS_TABSTOP, 193, 38, 50, 14, "Cancel");
         InitModalIndirect(t.Get());
         m_hWndOwner = ::GetAncestor(m_pCtrl->m_hWnd, GA_ROOT);
+        // An owner that is no dialog does not give the focus back to the control by itself.
+        const HWND hFocus = ::GetFocus();
         const INT_PTR nResult = CDialog::DoModal();
         InitModalIndirect(nullptr);  // the template goes with this scope
+        if (hFocus && ::IsWindow(hFocus) && ::IsWindowEnabled(hFocus)) ::SetFocus(hFocus);
         return nResult;
     } catch (...) {
         InitModalIndirect(nullptr);

@@ -15,7 +15,7 @@ public:
     explicit CGoToBox(CBFViewCtrl* pCtrl);
 
     // IDOK once the control took a place, IDCANCEL, or -1 when the box could not be made
-    // (no control window among them).
+    // (no control window among them). The focus goes back where it was.
     INT_PTR DoModal() override;
 
 protected:

@@ -13,12 +13,14 @@
 #include "framework/CDialogKeyRouter.h"
 #include "tests/support/MessageBoxWatcher.h"
 #include "tests/support/ResourceCounts.h"
+#include "tests/support/SparseFile.h"
 #include "tests/support/Utf16Bytes.h"
 #include "tests/support/ViewerFixture.h"
 #include "uidriver/WindowWait.h"
 #include "viewer/CFindBox.h"
 #include "viewer/CGoToBox.h"
 #include "viewer/CSearchProgressBox.h"
+#include "viewer/modes/CViewMode.h"
 
 namespace {
 
@@ -295,7 +297,49 @@ TEST_F(FindBoxTest, GoToRefusesATextThatIsNoPlaceAndStays) {
 }
 
 // Runs alone (tests/CMakeLists.txt): the keyboard focus is one for the whole display.
-class FindBoxKeys : public FindBoxTest {};
+class FindBoxKeys : public FindBoxTest {
+protected:
+    // The control's boxes, found as a person sees them: the find box has the text to type.
+    HWND FindBoxWindow() const { return ShownBox(true); }
+    HWND ProgressWindow() const { return ShownBox(false); }
+    HWND ShownBox(bool bWithEdit) const {
+        return WindowWait::FindThreadWindow(::GetCurrentThreadId(), [bWithEdit](HWND w) {
+            return WindowWait::IsShownDialog(w) && WindowWait::TextOf(w) == "Find" &&
+                   (::FindWindowExA(w, nullptr, "Edit", nullptr) != nullptr) == bWithEdit;
+        });
+    }
+    void CtrlKey(HWND hWnd, WPARAM vk) {
+        HeldKeys keys({VK_CONTROL});
+        ::SendMessageA(hWnd, WM_KEYDOWN, vk, 1);
+    }
+    void Type(HWND hEdit, const char* psz) {
+        for (; *psz; ++psz) ::PostMessageA(hEdit, WM_CHAR, static_cast<BYTE>(*psz), 1);
+        PumpMessages();
+    }
+    // Runs the messages until the control's search has ended (or a time limit).
+    bool WaitForSearch() {
+        return WindowWait::Until([&] {
+            PumpMessages();
+            return !m_ctrl.IsSearching();
+        }, 60000);
+    }
+    // Runs the messages until pred holds (or a time limit).
+    template <class Pred>
+    bool PumpUntil(Pred pred) {
+        return WindowWait::Until([&] {
+            PumpMessages();
+            return pred();
+        }, 10000);
+    }
+    std::pair<LONGLONG, LONGLONG> Selected() const {
+        const CViewMode& m = *m_ctrl.m_pMode;
+        return {m.m_nSelStart - 1, m.m_nSelEnd - 1};
+    }
+    LONGLONG TopOffset() const {
+        const CViewMode& m = *m_ctrl.m_pMode;
+        return m.DataToPos(m.Row(m.m_nTopLine).pStart) - 1;
+    }
+};
 
 TEST_F(FindBoxKeys, FocusGoesToTheTextAndBackToTheControl) {
     ASSERT_TRUE(OpenBytes("text to find\r\n"));
@@ -316,5 +360,112 @@ TEST_F(FindBoxKeys, FocusGoesToTheTextAndBackToTheControl) {
 
     Press(hEdit, VK_ESCAPE);  // nothing running: Escape closes
     EXPECT_EQ(box.m_hWnd, nullptr);
+    EXPECT_EQ(::GetFocus(), m_ctrl.m_hWnd);
+}
+
+TEST_F(FindBoxKeys, CtrlFTypingEnterAndF3SelectTheMatchesEscapeCloses) {
+    ASSERT_TRUE(OpenBytes("alpha beta\r\ngamma Beta delta\r\nbeta\r\n", DISPLAY_ASCII));
+    m_ctrl.SetFocus();
+    CtrlKey(m_ctrl.m_hWnd, 'F');
+    const HWND hBox = FindBoxWindow();
+    ASSERT_NE(hBox, nullptr) << "Ctrl+F opens the find box";
+    const HWND hEdit = ::GetDlgItem(hBox, CFindBox::IDC_FIND_TEXT);
+    EXPECT_EQ(::GetFocus(), hEdit);
+
+    Type(hEdit, "BETA");
+    Press(hEdit, VK_RETURN);
+    ASSERT_TRUE(WaitForSearch());
+    EXPECT_EQ(Selected(), std::make_pair(6LL, 10LL)) << "from the top row, case folded";
+    EXPECT_TRUE(m_ctrl.m_lastFind.strText == L"BETA");
+    EXPECT_EQ(::GetFocus(), hEdit) << "the box keeps the focus for the next Enter";
+
+    Press(hEdit, VK_F3);
+    ASSERT_TRUE(WaitForSearch());
+    EXPECT_EQ(Selected(), std::make_pair(18LL, 22LL)) << "F3: the next match";
+    {
+        HeldKeys shift({VK_SHIFT});
+        Press(hEdit, VK_F3);
+        ASSERT_TRUE(WaitForSearch());
+    }
+    EXPECT_EQ(Selected(), std::make_pair(6LL, 10LL)) << "Shift+F3: the previous one";
+
+    // Ctrl+F again brings up the same box.
+    CtrlKey(m_ctrl.m_hWnd, 'F');
+    EXPECT_EQ(FindBoxWindow(), hBox);
+    Press(hEdit, VK_ESCAPE);
+    EXPECT_FALSE(::IsWindow(hBox));
+    EXPECT_EQ(::GetFocus(), m_ctrl.m_hWnd);
+    EXPECT_EQ(Selected(), std::make_pair(6LL, 10LL)) << "closing leaves the match selected";
+}
+
+TEST_F(FindBoxKeys, ALongSearchShowsProgressAndStopsFromEitherBox) {
+    const LONGLONG kSize = 8LL << 30;
+    const std::string path = Path("big.bin");
+    ASSERT_TRUE(testpaths::WriteSparseFile(path, kSize, {{kSize - 4, "tail"}}));
+    ASSERT_TRUE(m_ctrl.OpenFile(CString(path.c_str()), 0, TRUE));
+    ASSERT_EQ(m_ctrl.m_nDisplayType, DISPLAY_BINARY);
+    const LONGLONG nTop = TopOffset();
+    m_ctrl.SetFocus();
+    CtrlKey(m_ctrl.m_hWnd, 'F');
+    const HWND hBox = FindBoxWindow();
+    ASSERT_NE(hBox, nullptr);
+    const HWND hEdit = ::GetDlgItem(hBox, CFindBox::IDC_FIND_TEXT);
+    Type(hEdit, "absent");
+
+    // Escape in the find box while the search runs stops it; the box stays.
+    Press(hEdit, VK_RETURN);
+    ASSERT_TRUE(m_ctrl.IsSearching());
+    ASSERT_TRUE(PumpUntil([&] { return ProgressWindow() != nullptr; })) << "8 GiB take longer than 0.3 s";
+    EXPECT_EQ(::GetFocus(), hEdit) << "the progress box does not take the focus";
+    EXPECT_EQ(::GetWindow(ProgressWindow(), GW_OWNER), m_host.Handle());
+    Press(hEdit, VK_ESCAPE);
+    EXPECT_FALSE(m_ctrl.IsSearching());
+    EXPECT_EQ(ProgressWindow(), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(hBox));
+
+    // Cancel in the progress box: the box is taken down by the stop its own button asked for.
+    Press(hEdit, VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return ProgressWindow() != nullptr; }));
+    const HWND hProgress = ProgressWindow();
+    ::PostMessageA(::GetDlgItem(hProgress, IDCANCEL), BM_CLICK, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !m_ctrl.IsSearching(); }));
+    EXPECT_FALSE(::IsWindow(hProgress));
+    EXPECT_TRUE(::IsWindowVisible(hBox));
+    EXPECT_EQ(TopOffset(), nTop) << "a stopped search leaves the view";
+    EXPECT_FALSE(m_ctrl.m_pMode->HasSelection());
+
+    Press(hEdit, VK_ESCAPE);  // nothing runs now: the box closes
+    EXPECT_FALSE(::IsWindow(hBox));
+}
+
+TEST_F(FindBoxKeys, CtrlGGoesToAnOffset) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(1000 + i) + "\r\n";  // 11 bytes a line
+    ASSERT_TRUE(OpenBytes(text, DISPLAY_ASCII));
+    WindowWait::PrepareDrivenThread();
+    const DWORD dwThread = ::GetCurrentThreadId();
+    bool bDriven = false;
+    std::thread driver([&] {
+        HWND hGoTo = nullptr;
+        WindowWait::Until([&] {
+            hGoTo = WindowWait::FindThreadWindow(dwThread, [](HWND w) {
+                return WindowWait::IsShownDialog(w) && WindowWait::TextOf(w) == "Go To";
+            });
+            return hGoTo != nullptr;
+        }, 10000);
+        if (!hGoTo) return;
+        DWORD_PTR r = 0;
+        ::SendMessageTimeoutA(::GetDlgItem(hGoTo, CGoToBox::IDC_GOTO_PLACE), WM_SETTEXT, 0,
+                              reinterpret_cast<LPARAM>("0x4000"), SMTO_NORMAL, 5000, &r);
+        ::PostMessageA(::GetDlgItem(hGoTo, CGoToBox::IDC_GOTO_PLACE), WM_KEYDOWN, VK_RETURN, 1);
+        bDriven = true;
+    });
+    m_ctrl.SetFocus();
+    CtrlKey(m_ctrl.m_hWnd, 'G');  // runs the modal box to its end
+    driver.join();
+    ASSERT_TRUE(bDriven);
+    // 0x4000 = 16384 lies in line 1489 (11 bytes a line), which starts at 16379.
+    EXPECT_EQ(TopOffset(), 16379);
+    EXPECT_EQ(TopRowText(), "line 2489");
     EXPECT_EQ(::GetFocus(), m_ctrl.m_hWnd);
 }
