@@ -87,6 +87,11 @@ void CFindBox::OnCancel() {
         Close();
 }
 
+LRESULT CFindBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) UpdateHexEnabled();
+    return CDialog::WindowProc(message, wParam, lParam);
+}
+
 void CFindBox::ShowQuery(const FindQuery& query) {
     ::SetDlgItemTextW(m_hWnd, IDC_FIND_TEXT, query.strText.c_str());
     ::CheckDlgButton(m_hWnd, IDC_FIND_MATCHCASE, query.bMatchCase ? BST_CHECKED : BST_UNCHECKED);

@@ -39,6 +39,8 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
+    // Coming back to the box: the control may show another file, of another kind, by now.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void ShowQuery(const FindQuery& query);

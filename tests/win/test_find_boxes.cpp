@@ -112,6 +112,20 @@ TEST_F(FindBoxTest, ShowsTheLastQueryAndFindNextStoresWhatTheBoxHolds) {
     }
 }
 
+TEST_F(FindBoxTest, HexBytesFollowTheFileShownWhenTheBoxIsComeBackTo) {
+    ASSERT_TRUE(OpenBytes("plain text\r\n", DISPLAY_ASCII, "a.txt"));
+    CFindBox box(&m_ctrl);
+    ASSERT_TRUE(box.Open());
+    const HWND hHex = ::GetDlgItem(box.m_hWnd, CFindBox::IDC_FIND_HEX);
+    EXPECT_FALSE(::IsWindowEnabled(hHex));
+    ASSERT_TRUE(OpenBytes(kBinaryBytes, DISPLAY_BINARY, "b.bin"));
+    box.SendMessage(WM_ACTIVATE, WA_CLICKACTIVE, 0);
+    EXPECT_TRUE(::IsWindowEnabled(hHex));
+    ASSERT_TRUE(OpenBytes("more text\r\n", DISPLAY_ASCII, "c.txt"));
+    box.SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_FALSE(::IsWindowEnabled(hHex));
+}
+
 TEST_F(FindBoxTest, StandsAtTheTopRightOfTheControlOwnedByItsWindow) {
     ASSERT_TRUE(OpenBytes("some text\r\n"));
     m_ctrl.m_lastFind.strText = L"first";
