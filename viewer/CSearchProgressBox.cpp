@@ -49,6 +49,7 @@ BOOL CSearchProgressBox::OnInitDialog() {
 
 void CSearchProgressBox::OnOK() {}
 
+// The control's stop takes this box down, and may delete it: nothing of it is touched after.
 void CSearchProgressBox::OnCancel() {
     if (m_pCtrl) m_pCtrl->StopSearch();
 }
