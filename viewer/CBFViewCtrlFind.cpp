@@ -224,6 +224,11 @@ void CBFViewCtrl::OnTimer(UINT_PTR nIDEvent) {
         EndProgress();
         return;
     }
+    // The worker's message may have found the queue full: its end is seen here as well.
+    if (m_pSearch->HasEnded()) {
+        OnSearchEnded(m_nSearchTag);
+        return;
+    }
     if (!m_pProgress && ::GetTickCount() - m_dwSearchStart >= kProgressDelayMs) {
         std::unique_ptr<CSearchProgressBox> pBox(new (std::nothrow) CSearchProgressBox(this));
         if (pBox && pBox->Open(m_bSeekingLine ? "Counting lines" : "Searching")) m_pProgress = std::move(pBox);
@@ -238,7 +243,10 @@ void CBFViewCtrl::OnSearchEnded(WPARAM nTag) {
     const LONGLONG nLength = m_pSearch->Length();
     m_pSearch.reset();
     EndProgress();
-    if (!m_pMode) return;
+    if (!m_pMode) {  // the shown file was lost meanwhile: nothing to select or scroll
+        NotifySearch(SearchOutcome::ReadFailed, -1, 0);
+        return;
+    }
 
     CString strText;
     switch (outcome) {

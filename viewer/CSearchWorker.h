@@ -36,8 +36,8 @@ public:
     Outcome Stop();
     // Waits for the thread to end (it has posted its message) and answers how it ended.
     Outcome Wait();
-    // Started and not yet waited for.
-    BOOL IsStarted() const { return m_thread.IsValid(); }
+    // The thread has ended: its outcome can be had without waiting.
+    BOOL HasEnded() const { return m_thread.IsValid() && ::WaitForSingleObject(m_thread.Get(), 0) == WAIT_OBJECT_0; }
     // The share of the range walked so far, 0..100, readable while the thread runs.
     int Percent() const { return m_nPercent.load(std::memory_order_relaxed); }
     // Found: the match's first byte and its length (0 for a line start).

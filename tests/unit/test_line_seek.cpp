@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "viewer/modes/FindSource.h"
 #include "viewer/modes/LineSeek.h"
@@ -72,6 +74,41 @@ TEST(LineSeekTest, FindsWhereEachLineStarts) {
             } else {
                 EXPECT_EQ(LineSeek::State::Found, s) << c.name << ", slice " << nSlice;
                 EXPECT_EQ(c.nStart, seek.LineStart()) << c.name << ", slice " << nSlice;
+            }
+        }
+    }
+}
+
+// Where every line starts, against a plain split of random text whose line ends fall on every
+// place of the blocks the count takes whole, in bytes and in UTF-16 units.
+TEST(LineSeekTest, EveryLineOfRandomTextStartsWhereASplitSays) {
+    std::mt19937 random(17);
+    const char kAlphabet[] = {'a', '\r', '\n', 'b', '\r', ' '};
+    for (unsigned nUnit : {1u, 2u}) {
+        for (int round = 0; round < 40; ++round) {
+            std::string text(random() % 300, 'a');
+            for (char& c : text) c = kAlphabet[random() % sizeof kAlphabet];
+            std::vector<int64_t> starts;  // the reference: a line starts after each end
+            if (!text.empty()) starts.push_back(0);
+            for (size_t i = 0; i < text.size(); ++i) {
+                const bool bEnd = text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+                if (bEnd && i + 1 < text.size()) starts.push_back(static_cast<int64_t>(i + 1) * nUnit);
+            }
+            const std::string file = nUnit == 2 ? U16(text) : text;
+            for (size_t nLine = 1; nLine <= starts.size() + 1; ++nLine) {
+                for (uint32_t nSlice : {7u, 16u, 48u, 4096u}) {
+                    CopySource source(file);
+                    LineSeek seek(static_cast<int64_t>(file.size()), static_cast<int64_t>(nLine), nUnit, 0);
+                    LineSeek::State s;
+                    while ((s = seek.Step(source, nSlice)) == LineSeek::State::Running) {
+                    }
+                    if (nLine > starts.size()) {
+                        ASSERT_EQ(LineSeek::State::NotFound, s) << "line " << nLine << " of " << text.size();
+                    } else {
+                        ASSERT_EQ(LineSeek::State::Found, s) << "line " << nLine;
+                        ASSERT_EQ(starts[nLine - 1], seek.LineStart()) << "line " << nLine << ", slice " << nSlice;
+                    }
+                }
             }
         }
     }

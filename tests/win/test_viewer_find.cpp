@@ -7,6 +7,7 @@
 
 #include "tests/support/MessageBoxWatcher.h"
 #include "tests/support/SparseFile.h"
+#include "tests/support/UnixSide.h"
 #include "tests/support/Utf16Bytes.h"
 #include "tests/support/ViewerFixture.h"
 #include "viewer/modes/CFileFindSource.h"
@@ -326,4 +327,26 @@ TEST_F(ViewerFindTest, GoToALineCountsUnitsInUtf16AndNoLinesInBinary) {
     ASSERT_TRUE(OpenBytes(std::string("\0\1\2\3", 4), DISPLAY_BINARY, "b.bin"));
     EXPECT_FALSE(m_ctrl.StartGoTo("L1"));
     EXPECT_TRUE(m_ctrl.StartGoTo("3"));
+}
+
+TEST_F(ViewerFindTest, AFileCutDuringTheSearchEndsItWithABox) {
+    if (!unixside::UnderWine()) GTEST_SKIP() << "the cut is made from the Unix side";
+    OpenSparse("tail");
+    m_host.m_bTellsUser = false;
+    MessageBoxWatcher boxes;
+    m_host.m_searches.clear();
+    ASSERT_TRUE(m_ctrl.StartFind(Query(L"absent")));
+    // Past the control's own view, which stays whole; the worker's reads beyond are lost.
+    ASSERT_TRUE(unixside::CutFile(Path("big.bin"), 1 << 20));
+    ASSERT_TRUE(WaitForSearch());
+    ASSERT_EQ(m_host.m_searches.size(), 1u);
+    EXPECT_EQ(m_host.m_searches[0].outcome, SearchOutcome::ReadFailed);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "The file could not be read to its end: the search stopped.");
+    EXPECT_EQ(Selected(), std::make_pair(-1LL, -1LL));
+    // The file opens again as what it now is, and is searched to its new end.
+    ASSERT_TRUE(m_ctrl.OpenFile(CString(Path("big.bin").c_str()), 0, TRUE));
+    EXPECT_EQ(m_ctrl.m_file.m_nFileSize, 1 << 20);
+    m_host.m_bTellsUser = true;
+    EXPECT_EQ(Find(Query(L"absent")), SearchOutcome::NotFound);
 }

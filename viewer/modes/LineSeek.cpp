@@ -1,6 +1,7 @@
 #include "viewer/modes/LineSeek.h"
 
 #include "viewer/modes/FindSource.h"
+#include "viewer/modes/WideScan.h"
 
 LineSeek::LineSeek(int64_t nFileSize, int64_t nLine, unsigned nUnit, int64_t nTextStart)
     : m_nEnd(0), m_nEndsLeft(nLine - 1), m_nUnit(nUnit == 2 ? 2 : 1), m_nBegin(0), m_nPos(0), m_nStart(-1),
@@ -27,7 +28,17 @@ LineSeek::State LineSeek::Step(FindSource& source, uint32_t nSliceBytes) {
     const uint32_t nRead = nSlice + (m_nPos + nSlice < m_nEnd ? m_nUnit : 0);
     const uint8_t* p = source.Bytes(m_nPos, nRead);
     if (!p) return m_state = State::ReadFailed;
-    for (uint32_t i = 0; i < nSlice; i += m_nUnit) {
+    uint32_t i = 0;
+    // Blocks whose line ends all lie before the one sought are counted whole; the block that
+    // holds it is walked unit by unit.
+    for (; i + WideScan::kBlock <= nSlice; i += WideScan::kBlock) {
+        const uint32_t nNext = i + WideScan::kBlock;
+        const bool bNextIsLf = nNext < nRead && UnitAt(p + nNext) == '\n';
+        const int n = WideScan::LineEndsInBlock(p + i, m_nUnit == 2, bNextIsLf);
+        if (n < 0 || n >= m_nEndsLeft) break;
+        m_nEndsLeft -= n;
+    }
+    for (; i < nSlice; i += m_nUnit) {
         const unsigned u = UnitAt(p + i);
         if (u != '\n' && u != '\r') continue;
         if (u == '\r' && i + m_nUnit < nRead && UnitAt(p + i + m_nUnit) == '\n') continue;

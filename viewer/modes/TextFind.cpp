@@ -2,41 +2,14 @@
 
 #include <cstring>
 
-#if defined(__i386__) || defined(__x86_64__)
-#include <emmintrin.h>
-#define TEXTFIND_SSE2 1
-#endif
 
 #include "viewer/modes/FindSource.h"
+#include "viewer/modes/WideScan.h"
 
 namespace {
 
 uint16_t Unit(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-#ifdef TEXTFIND_SSE2
-// The CRT's memchr is a byte loop under some runtimes; 32 bytes a round with SSE2 keep the scan
-// at the speed of the memory. Run only where the processor has it.
-bool HasSse2() {
-    static const bool bHas = __builtin_cpu_supports("sse2");
-    return bHas;
-}
-
-__attribute__((target("sse2"))) const uint8_t* SkipWide(const uint8_t* q, const uint8_t* pEnd, uint16_t c0,
-                                                         uint16_t c1, bool bUnits) {
-    const __m128i k0 = bUnits ? _mm_set1_epi16(static_cast<short>(c0)) : _mm_set1_epi8(static_cast<char>(c0));
-    const __m128i k1 = bUnits ? _mm_set1_epi16(static_cast<short>(c1)) : _mm_set1_epi8(static_cast<char>(c1));
-    for (; pEnd - q >= 32; q += 32) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16));
-        const __m128i e = bUnits ? _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(a, k0), _mm_cmpeq_epi16(a, k1)),
-                                                _mm_or_si128(_mm_cmpeq_epi16(b, k0), _mm_cmpeq_epi16(b, k1)))
-                                 : _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, k0), _mm_cmpeq_epi8(a, k1)),
-                                                _mm_or_si128(_mm_cmpeq_epi8(b, k0), _mm_cmpeq_epi8(b, k1)));
-        if (_mm_movemask_epi8(e)) break;
-    }
-    return q;
-}
-#endif
 
 }  // namespace
 
@@ -135,11 +108,13 @@ void TextFind::FindFirstUnits() {
     };
     if (m_nUnit == 2) {
         const uint16_t u0 = Unit(&m_needle[0]);
-        if (m_fold != FindNeedle::Fold::UnitTable) {
+        if (m_fold == FindNeedle::Fold::None) {
             add(u0);
-        } else {
+        } else if (m_fold == FindNeedle::Fold::UnitTable) {
             for (unsigned u = 0; u < 0x10000; ++u)
                 if (m_pUnitFold[u] == m_pUnitFold[u0]) add(u);
+        } else {
+            m_nFirstCount = 3;  // bytes folded one by one: too many units to look for
         }
     } else {
         const uint8_t b0 = m_needle[0];
@@ -178,12 +153,8 @@ bool TextFind::IsFirstUnit(const uint8_t* q) const {
     return v == m_first[0] || v == m_first[1];
 }
 
-// Skips, where the processor allows, the rounds of bytes that hold neither value; the rest is
-// tried unit by unit.
 const uint8_t* TextFind::NextCandidate(const uint8_t* q, const uint8_t* pEnd) const {
-#ifdef TEXTFIND_SSE2
-    if (HasSse2()) q = SkipWide(q, pEnd, m_first[0], m_first[1], m_nUnit == 2);
-#endif
+    q = WideScan::SkipToEither(q, pEnd, m_first[0], m_first[1], m_nUnit == 2);
     for (; q < pEnd; q += m_nUnit)
         if (IsFirstUnit(q)) return q;
     return nullptr;
