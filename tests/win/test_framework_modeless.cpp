@@ -276,3 +276,43 @@ TEST(ModelessKeys, WorkInsideAModalDialogsLoop) {
     EXPECT_EQ(b.m_hWnd, nullptr) << "gone with its owner";
     EXPECT_FALSE(CDialogKeyRouter::IsHooked());
 }
+
+TEST(FrameworkModeless, TemplateItemsStandWhereTheyAreWrittenWithTheirTexts) {
+    // Texts of odd and even lengths, so that items start at every alignment before padding.
+    const struct {
+        WORD id;
+        short x, y, cx, cy;
+        const char* text;
+        const wchar_t* shown;
+    } items[] = {
+        {10, 3, 4, 50, 10, "A", L"A"},
+        {11, 60, 4, 70, 10, "Fran\xE7" "ais", L"Fran\u00E7ais"},
+        {12, 3, 20, 41, 13, "", L""},
+        {13, 50, 30, 99, 11, "\xC9t\xE9 \xE0 la plage", L"\u00C9t\u00E9 \u00E0 la plage"},
+    };
+    CDialogTemplate t("Caf\xE9", WS_POPUP | WS_CAPTION, 160, 60);
+    for (const auto& it : items) t.Add(it.id, CDialogTemplate::Static, SS_LEFT, it.x, it.y, it.cx, it.cy, it.text);
+    EXPECT_EQ(t.GetItemCount(), 4);
+    CModelessProbe dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(t.Get(), nullptr));
+    wchar_t szCaption[16] = {};
+    ::GetWindowTextW(dlg.m_hWnd, szCaption, 16);
+    EXPECT_TRUE(std::wstring(szCaption) == L"Caf\u00E9");
+    for (const auto& it : items) {
+        const HWND hItem = dlg.Item(it.id);
+        ASSERT_NE(hItem, nullptr) << it.id;
+        // The dialog manager maps the position and the size each on its own.
+        RECT want = {it.x, it.y, it.cx, it.cy};
+        ::MapDialogRect(dlg.m_hWnd, &want);
+        want.right += want.left;
+        want.bottom += want.top;
+        RECT got = {};
+        ::GetWindowRect(hItem, &got);
+        ::MapWindowPoints(HWND_DESKTOP, dlg.m_hWnd, reinterpret_cast<POINT*>(&got), 2);
+        EXPECT_TRUE(::EqualRect(&got, &want)) << it.id << ": " << got.left << "," << got.top << " "
+                                              << got.right << "," << got.bottom;
+        wchar_t szText[32] = {};
+        ::GetWindowTextW(hItem, szText, 32);
+        EXPECT_TRUE(std::wstring(szText) == it.shown) << it.id;
+    }
+}
