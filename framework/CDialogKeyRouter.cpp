@@ -27,6 +27,22 @@ void DropStateIfUnused() noexcept {
     }
 }
 
+// The key strokes, and Alt+letter for mnemonics. Typed characters are left to the loop: it
+// dispatches them in the character set it took them in, which the hook cannot know, so that a
+// letter outside the ANSI code page reaches a Unicode edit whole.
+bool IsRouted(UINT message) noexcept {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+        return true;
+    default:
+        return false;
+    }
+}
+
 CDialog* DialogFor(const RouterState& state, HWND hWnd) noexcept {
     if (!hWnd) return nullptr;
     for (CDialog* pDlg : state.dialogs) {
@@ -76,8 +92,7 @@ bool CDialogKeyRouter::IsHooked() noexcept { return t_pState != nullptr; }
 LRESULT CALLBACK CDialogKeyRouter::GetMessageProc(int nCode, WPARAM wParam, LPARAM lParam) {
     RouterState* pState = t_pState;
     auto* pMsg = reinterpret_cast<MSG*>(lParam);
-    if (nCode == HC_ACTION && wParam == PM_REMOVE && pState && pMsg &&
-        pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
+    if (nCode == HC_ACTION && wParam == PM_REMOVE && pState && pMsg && IsRouted(pMsg->message)) {
         if (CDialog* pDlg = DialogFor(*pState, pMsg->hwnd)) {
             ++pState->nRouting;
             BOOL bTaken = FALSE;

@@ -2,9 +2,10 @@
 // Keys for modeless dialogs inside message loops we do not own: a host's loop, or the modal
 // loop of a dialog that knows nothing of ours, would hand a modeless dialog's keys straight to
 // its controls, so Tab, Enter and Escape would do nothing. While at least one modeless dialog
-// of ours exists on a thread, a WH_GETMESSAGE hook of that thread gives each keyboard message
-// meant for such a dialog, or a control in it, to the dialog's PreTranslateMessage (the dialog
-// manager's IsDialogMessage), and turns a message it took into WM_NULL for the loop.
+// of ours exists on a thread, a WH_GETMESSAGE hook of that thread gives each key stroke meant
+// for such a dialog, or a control in it, to the dialog's PreTranslateMessage (the dialog
+// manager's IsDialogMessage), and turns a message it took into WM_NULL for the loop. Typed
+// characters stay with the loop, which alone knows their character set.
 
 #include <windows.h>
 

@@ -219,7 +219,7 @@ TEST(ModelessKeys, WorkInsideAModalDialogsLoop) {
     CModelessProbe a, b;
     a.bKeepOnOk = b.bKeepOnOk = true;
     HWND hFocusAfterTab = nullptr, hA = nullptr, hSecondOfA = nullptr;
-    std::string typed;
+    std::wstring typed;
     bool bHookedWithB = false;
 
     CModalScript modal;
@@ -239,13 +239,21 @@ TEST(ModelessKeys, WorkInsideAModalDialogsLoop) {
         },
         [&](CModalScript& m) {
             ::SetFocus(a.Item(kFirst));
-            ::PostMessageA(a.Item(kFirst), WM_CHAR, 'x', 1);
+            // A character the ANSI code page lacks, taken by the modal loop as UTF-16, reaches
+            // the edit whole; a key stroke becomes its letter once (posted behind this step).
+            ::PostMessageW(a.Item(kFirst), WM_CHAR, 0x0416, 1);
+            PostKey(a.Item(kFirst), 'X');
+            m.PostStep();
+        },
+        [&](CModalScript& m) {
             PostKey(a.Item(kFirst), VK_TAB);
             m.PostStep();
         },
         [&](CModalScript& m) {
             hFocusAfterTab = ::GetFocus();
-            typed = CWnd::TextOf(a.Item(kFirst)).c_str();
+            wchar_t szTyped[8] = {};
+            ::GetWindowTextW(a.Item(kFirst), szTyped, 8);
+            typed = szTyped;
             PostKey(a.Item(kSecond), VK_RETURN);
             m.PostStep();
         },
@@ -267,7 +275,7 @@ TEST(ModelessKeys, WorkInsideAModalDialogsLoop) {
     };
     EXPECT_EQ(modal.DoModal(), IDCANCEL);
 
-    EXPECT_EQ(typed, "x") << "a typed letter reaches the edit once";
+    EXPECT_TRUE(typed == L"\u0416x") << "typed letters reach the edit once and whole";
     EXPECT_EQ(hFocusAfterTab, hSecondOfA) << "Tab moves to the next control";
     EXPECT_EQ(a.log, (std::vector<std::string>{"init", "ok", "cancel"})) << "Enter, then Escape";
     EXPECT_FALSE(::IsWindow(hA));
