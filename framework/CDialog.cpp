@@ -1,5 +1,6 @@
 #include "framework/CDialog.h"
 
+#include "framework/CDialogKeyRouter.h"
 #include "framework/CWinApp.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -18,7 +19,11 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam) {
     try {
         return pDlg->OnInitDialog();
     } catch (...) {
-        ::EndDialog(hWnd, -1);
+        // A modeless dialog cannot be ended from here: its creation destroys it.
+        if (pDlg->m_bModeless)
+            pDlg->m_bInitFailed = true;
+        else
+            ::EndDialog(hWnd, -1);
         return FALSE;
     }
 }
@@ -26,11 +31,15 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam) {
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
 
-CDialog::~CDialog() { DestroyAttachedWindow(); }
+CDialog::~CDialog() {
+    DestroyAttachedWindow();
+    CDialogKeyRouter::Remove(this);
+}
 
 INT_PTR CDialog::DoModal() {
     if (m_hWnd) return -1;  // already running
-    HWND hWndParent = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
+    m_bModeless = false;
+    HWND hWndParent = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : m_hWndOwner;
     const LPARAM lParam = reinterpret_cast<LPARAM>(this);
     CreationHook hook(this);
     if (!hook.IsSet()) return -1;
@@ -44,6 +53,42 @@ INT_PTR CDialog::DoModal() {
 void CDialog::EndDialog(int nResult) {
     if (m_hWnd) ::EndDialog(m_hWnd, nResult);
 }
+
+BOOL CDialog::CreateIndirect(LPCDLGTEMPLATEA pTemplate, HWND hWndOwner) {
+    if (m_hWnd || !pTemplate) return FALSE;
+    m_bModeless = true;
+    m_bInitFailed = false;
+    HWND hWnd = nullptr;
+    {
+        CreationHook hook(this);
+        if (!hook.IsSet()) return FALSE;
+        // The wide call makes the controls Unicode windows: an edit then keeps any script typed
+        // or pasted into it. The dialog itself speaks ANSI through the class library as usual.
+        hWnd = ::CreateDialogIndirectParamW(AfxGetResourceHandle(), pTemplate, hWndOwner, &AfxDlgProc,
+                                            reinterpret_cast<LPARAM>(this));
+    }
+    // A control that could not be made has taken the dialog with it (detached at its end).
+    if (!hWnd || m_hWnd != hWnd) return FALSE;
+    if (m_bInitFailed || !CDialogKeyRouter::Add(this)) {
+        DestroyWindow();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
+    const HWND hWnd = m_hWnd;  // a key that closes the dialog may take this object with it
+    return hWnd && ::IsDialogMessageA(hWnd, pMsg);
+}
+
+void CDialog::Finish(int nResult) {
+    if (m_bModeless)
+        DestroyWindow();
+    else
+        EndDialog(nResult);
+}
+
+void CDialog::PostNcDestroy() { CDialogKeyRouter::Remove(this); }
 
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
     if (!m_hWnd) return FALSE;
@@ -61,7 +106,7 @@ BOOL CDialog::OnInitDialog() {
 
 void CDialog::OnOK() {
     if (!UpdateData(TRUE)) return;
-    EndDialog(IDOK);
+    Finish(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() { Finish(IDCANCEL); }

@@ -1,6 +1,127 @@
 #include "viewer/CFindBox.h"
 
-CFindBox::CFindBox(CBFViewCtrl*) : CDialog(0) {}
-CFindBox::~CFindBox() = default;
-BOOL CFindBox::Open() { return FALSE; }
-void CFindBox::Close() {}
+#include <string>
+
+#include "framework/CDialogTemplate.h"
+#include "viewer/BoxPlacement.h"
+#include "viewer/CBFViewCtrl.h"
+#include "viewer/modes/TypeDetection.h"
+
+namespace {
+
+constexpr WORD kNoId = 0xFFFF;
+
+bool IsChecked(HWND hDlg, int nId) { return ::IsDlgButtonChecked(hDlg, nId) == BST_CHECKED; }
+
+}  // namespace
+
+CFindBox::CFindBox(CBFViewCtrl* pCtrl) : CDialog(0), m_pCtrl(pCtrl) {}
+
+CFindBox::~CFindBox() { DestroyAttachedWindow(); }
+
+BOOL CFindBox::Open() {
+    if (!m_pCtrl || !m_pCtrl->IsWindow()) return FALSE;
+    if (!m_hWnd) {
+        try {
+            CDialogTemplate t("Find", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 236, 60);
+            t.Add(kNoId, CDialogTemplate::Static, SS_LEFT, 7, 9, 40, 8, "Find what:")
+                .Add(IDC_FIND_TEXT, CDialogTemplate::Edit, WS_BORDER | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL,
+                     50, 7, 120, 12, "")
+                .Add(IDC_FIND_MATCHCASE, CDialogTemplate::Button, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 7, 26,
+                     62, 10, "Match case")
+                .Add(IDC_FIND_HEX, CDialogTemplate::Button, BS_AUTOCHECKBOX | WS_TABSTOP, 7, 42, 62, 10,
+                     "Hex bytes")
+                .Add(kNoId, CDialogTemplate::Button, BS_GROUPBOX, 76, 22, 94, 32, "Direction")
+                .Add(IDC_FIND_UP, CDialogTemplate::Button, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 84, 36,
+                     36, 10, "Up")
+                .Add(IDC_FIND_DOWN, CDialogTemplate::Button, BS_AUTORADIOBUTTON, 124, 36, 40, 10, "Down")
+                .Add(IDOK, CDialogTemplate::Button, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 178, 7, 52, 14,
+                     "Find Next")
+                .Add(IDCANCEL, CDialogTemplate::Button, BS_PUSHBUTTON | WS_TABSTOP, 178, 25, 52, 14, "Cancel");
+            if (!CreateIndirect(t.Get(), ::GetAncestor(m_pCtrl->m_hWnd, GA_ROOT))) return FALSE;
+        } catch (...) {
+            return FALSE;
+        }
+        PlaceBoxOverControl(m_hWnd, m_pCtrl->m_hWnd, BoxPlace::TopRight);
+    }
+    UpdateHexEnabled();
+    ShowWindow(SW_SHOW);
+    ::SetActiveWindow(m_hWnd);
+    FocusText();
+    return TRUE;
+}
+
+void CFindBox::Close() {
+    if (!m_hWnd) return;
+    const bool bActive = ::GetActiveWindow() == m_hWnd;
+    DestroyWindow();
+    if (bActive && m_pCtrl && m_pCtrl->IsWindow()) m_pCtrl->SetFocus();
+}
+
+BOOL CFindBox::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F3 && m_pCtrl) {
+        // What the box shows is what a person means to find again, even before Find Next.
+        m_pCtrl->m_lastFind = ReadQuery();
+        m_pCtrl->FindAgain(::GetKeyState(VK_SHIFT) >= 0);
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
+BOOL CFindBox::OnInitDialog() {
+    if (m_pCtrl) ShowQuery(m_pCtrl->m_lastFind);
+    return FALSE;  // the focus is set once the box is shown
+}
+
+void CFindBox::OnOK() {
+    if (!m_pCtrl) return;
+    m_pCtrl->m_lastFind = ReadQuery();
+    // Nothing to look for (no text, hex that does not read, no file): the box stays as it is.
+    if (!m_pCtrl->StartFind(m_pCtrl->m_lastFind)) ::MessageBeep(MB_ICONEXCLAMATION);
+}
+
+void CFindBox::OnCancel() {
+    if (m_pCtrl && m_pCtrl->IsSearching())
+        m_pCtrl->StopSearch();
+    else
+        Close();
+}
+
+LRESULT CFindBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) UpdateHexEnabled();
+    return CDialog::WindowProc(message, wParam, lParam);
+}
+
+void CFindBox::ShowQuery(const FindQuery& query) {
+    ::SetDlgItemTextW(m_hWnd, IDC_FIND_TEXT, query.strText.c_str());
+    ::CheckDlgButton(m_hWnd, IDC_FIND_MATCHCASE, query.bMatchCase ? BST_CHECKED : BST_UNCHECKED);
+    ::CheckDlgButton(m_hWnd, IDC_FIND_HEX, query.bHex ? BST_CHECKED : BST_UNCHECKED);
+    ::CheckRadioButton(m_hWnd, IDC_FIND_UP, IDC_FIND_DOWN, query.bForward ? IDC_FIND_DOWN : IDC_FIND_UP);
+}
+
+FindQuery CFindBox::ReadQuery() const {
+    FindQuery query;
+    const HWND hText = ::GetDlgItem(m_hWnd, IDC_FIND_TEXT);
+    const int nLength = ::GetWindowTextLengthW(hText);
+    if (nLength > 0) {
+        std::wstring text(static_cast<size_t>(nLength) + 1, L'\0');
+        const int nCopied = ::GetWindowTextW(hText, &text[0], nLength + 1);
+        text.resize(nCopied > 0 ? static_cast<size_t>(nCopied) : 0);
+        query.strText = std::move(text);
+    }
+    query.bMatchCase = IsChecked(m_hWnd, IDC_FIND_MATCHCASE);
+    query.bForward = !IsChecked(m_hWnd, IDC_FIND_UP);
+    query.bHex = m_pCtrl && m_pCtrl->m_nDisplayType == DISPLAY_BINARY && IsChecked(m_hWnd, IDC_FIND_HEX);
+    return query;
+}
+
+void CFindBox::UpdateHexEnabled() {
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_FIND_HEX), m_pCtrl && m_pCtrl->m_nDisplayType == DISPLAY_BINARY);
+}
+
+void CFindBox::FocusText() {
+    const HWND hText = ::GetDlgItem(m_hWnd, IDC_FIND_TEXT);
+    // The dialog manager's own move: it keeps its idea of the focus and selects the edit's text.
+    ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hText), TRUE);
+    ::SendMessageA(hText, EM_SETSEL, 0, -1);
+}

@@ -8,16 +8,46 @@
 // while it exists.
 
 #include "framework/CDialog.h"
+#include "viewer/FindQuery.h"
 
 class CBFViewCtrl;
 
 class CFindBox : public CDialog {
 public:
+    enum : WORD {
+        IDC_FIND_TEXT = 1001,
+        IDC_FIND_MATCHCASE,
+        IDC_FIND_HEX,
+        IDC_FIND_UP,
+        IDC_FIND_DOWN,
+    };
+
     explicit CFindBox(CBFViewCtrl* pCtrl);
+    // Safe while the box is open: the window goes first.
     ~CFindBox() override;
 
     // Makes the box, or brings it up, filled from the control's last query with the focus in
     // the text (selected); FALSE when it cannot be made.
     BOOL Open();
+    // Destroys the box; the focus goes back to the control if the box had it.
     void Close();
+
+    // F3 and Shift+F3: the box's query, again, in that direction.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    // Coming back to the box: the control may show another file, of another kind, by now.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void ShowQuery(const FindQuery& query);
+    // Hex bytes only for a control that shows a file as bytes.
+    FindQuery ReadQuery() const;
+    void UpdateHexEnabled();
+    void FocusText();
+
+    CBFViewCtrl* m_pCtrl;
 };

@@ -1,3 +1,55 @@
 #include "viewer/CGoToBox.h"
 
-CGoToBox::CGoToBox(CBFViewCtrl*) : CDialog(0) {}
+#include "framework/CDialogTemplate.h"
+#include "viewer/BoxPlacement.h"
+#include "viewer/CBFViewCtrl.h"
+#include "viewer/modes/TypeDetection.h"
+
+CGoToBox::CGoToBox(CBFViewCtrl* pCtrl) : CDialog(0), m_pCtrl(pCtrl) {}
+
+INT_PTR CGoToBox::DoModal() {
+    if (!m_pCtrl || !m_pCtrl->IsWindow()) return -1;
+    // Lines are counted only where the file is shown as text.
+    const char* pszLabel = m_pCtrl->m_nDisplayType == DISPLAY_BINARY
+                               ? "Offset (4096 or 0x1000) or percentage (50%):"
+                               : "Offset (4096 or 0x1000), percentage (50%) or line (L120):";
+    try {
+        CDialogTemplate t("Go To", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 250, 58);
+        t.Add(IDC_GOTO_LABEL, CDialogTemplate::Static, SS_LEFT, 7, 7, 236, 10, pszLabel)
+            .Add(IDC_GOTO_PLACE, CDialogTemplate::Edit, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 7, 19, 236, 12, "")
+            .Add(IDOK, CDialogTemplate::Button, BS_DEFPUSHBUTTON | WS_TABSTOP, 137, 38, 50, 14, "OK")
+            .Add(IDCANCEL, CDialogTemplate::Button, BS_PUSHBUTTON | WS_TABSTOP, 193, 38, 50, 14, "Cancel");
+        InitModalIndirect(t.Get());
+        m_hWndOwner = ::GetAncestor(m_pCtrl->m_hWnd, GA_ROOT);
+        // An owner that is no dialog does not give the focus back to the control by itself.
+        const HWND hFocus = ::GetFocus();
+        const INT_PTR nResult = CDialog::DoModal();
+        InitModalIndirect(nullptr);  // the template goes with this scope
+        if (hFocus && ::IsWindow(hFocus) && ::IsWindowEnabled(hFocus)) ::SetFocus(hFocus);
+        return nResult;
+    } catch (...) {
+        InitModalIndirect(nullptr);
+        return -1;
+    }
+}
+
+BOOL CGoToBox::OnInitDialog() {
+    PlaceBoxOverControl(m_hWnd, m_pCtrl->m_hWnd, BoxPlace::Centre);
+    ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(m_hWnd, IDC_GOTO_PLACE)), TRUE);
+    return FALSE;
+}
+
+void CGoToBox::OnOK() {
+    const HWND hPlace = ::GetDlgItem(m_hWnd, IDC_GOTO_PLACE);
+    const CString strPlace = TextOf(hPlace);
+    if (m_pCtrl->StartGoTo(strPlace)) {
+        EndDialog(IDOK);
+        return;
+    }
+    CString strText;
+    strText.Format("\"%s\" is not a place in this file.", strPlace.c_str());
+    // The library's message box, owned by this box (not by whichever window is active).
+    MessageBox(strText, nullptr, MB_OK | MB_ICONEXCLAMATION);
+    ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hPlace), TRUE);
+    ::SendMessageA(hPlace, EM_SETSEL, 0, -1);
+}

@@ -1,7 +1,62 @@
 #include "viewer/CSearchProgressBox.h"
 
-CSearchProgressBox::CSearchProgressBox(CBFViewCtrl*) : CDialog(0) {}
-CSearchProgressBox::~CSearchProgressBox() = default;
-BOOL CSearchProgressBox::Open(LPCSTR) { return FALSE; }
-void CSearchProgressBox::SetPercent(int) {}
-void CSearchProgressBox::Close() {}
+#include "framework/CDialogTemplate.h"
+#include "viewer/BoxPlacement.h"
+#include "viewer/CBFViewCtrl.h"
+
+CSearchProgressBox::CSearchProgressBox(CBFViewCtrl* pCtrl) : CDialog(0), m_pCtrl(pCtrl) {}
+
+CSearchProgressBox::~CSearchProgressBox() { DestroyAttachedWindow(); }
+
+BOOL CSearchProgressBox::Open(LPCSTR pszWhat) {
+    if (!m_pCtrl || !m_pCtrl->IsWindow()) return FALSE;
+    try {
+        m_strWhat = pszWhat ? pszWhat : "";
+        m_nPercent = 0;
+        if (m_hWnd) {
+            ShowText();
+            return TRUE;
+        }
+        // Not visible in the template: shown below without being activated.
+        CDialogTemplate t("Find", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 160, 44);
+        t.Add(IDC_PROGRESS_TEXT, CDialogTemplate::Static, SS_LEFT | SS_NOPREFIX, 7, 9, 146, 10, "")
+            .Add(IDCANCEL, CDialogTemplate::Button, BS_PUSHBUTTON | WS_TABSTOP, 103, 24, 50, 14, "Cancel");
+        if (!CreateIndirect(t.Get(), ::GetAncestor(m_pCtrl->m_hWnd, GA_ROOT))) return FALSE;
+        ShowText();
+    } catch (...) {
+        return FALSE;
+    }
+    PlaceBoxOverControl(m_hWnd, m_pCtrl->m_hWnd, BoxPlace::BottomRight);
+    ShowWindow(SW_SHOWNOACTIVATE);
+    return TRUE;
+}
+
+void CSearchProgressBox::SetPercent(int nPercent) {
+    if (nPercent < 0) nPercent = 0;
+    if (nPercent > 100) nPercent = 100;
+    if (nPercent == m_nPercent) return;
+    m_nPercent = nPercent;
+    ShowText();
+}
+
+void CSearchProgressBox::Close() {
+    if (m_hWnd) DestroyWindow();
+}
+
+BOOL CSearchProgressBox::OnInitDialog() {
+    return FALSE;  // the dialog manager's focus would activate the box
+}
+
+void CSearchProgressBox::OnOK() {}
+
+// The control's stop takes this box down, and may delete it: nothing of it is touched after.
+void CSearchProgressBox::OnCancel() {
+    if (m_pCtrl) m_pCtrl->StopSearch();
+}
+
+void CSearchProgressBox::ShowText() {
+    if (!m_hWnd) return;
+    CString strText;
+    strText.Format("%s: %d%%", m_strWhat.c_str(), m_nPercent);
+    ::SetDlgItemTextA(m_hWnd, IDC_PROGRESS_TEXT, strText);
+}

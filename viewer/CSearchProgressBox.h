@@ -4,16 +4,35 @@
 // button (Escape in the box likewise) that stops the search through the control.
 
 #include "framework/CDialog.h"
+#include "framework/CString.h"
 
 class CBFViewCtrl;
 
 class CSearchProgressBox : public CDialog {
 public:
+    enum : WORD { IDC_PROGRESS_TEXT = 1001 };
+
     explicit CSearchProgressBox(CBFViewCtrl* pCtrl);
+    // Safe while the box is open: the window goes first.
     ~CSearchProgressBox() override;
 
-    // pszWhat: "Searching" or "Counting lines", shown before the percentage.
+    // pszWhat: "Searching" or "Counting lines", shown before the percentage, from 0%. A box
+    // already open takes the new text.
     BOOL Open(LPCSTR pszWhat);
+    // 0 to 100 (clamped); the text changes, and is redrawn, only when the number does.
     void SetPercent(int nPercent);
     void Close();
+
+protected:
+    BOOL OnInitDialog() override;
+    // Enter has no meaning here: only Cancel stops.
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    void ShowText();
+
+    CBFViewCtrl* m_pCtrl;
+    CString m_strWhat;
+    int m_nPercent = 0;
 };

@@ -11,6 +11,7 @@
 #include "framework/CButton.h"
 #include "framework/CComboBox.h"
 #include "framework/CDialog.h"
+#include "framework/CDialogTemplate.h"
 #include "framework/CFile.h"
 #include "framework/CListBox.h"
 #include "framework/CStatic.h"
@@ -20,74 +21,34 @@ namespace {
 
 enum : WORD { kEdit = 100, kButton = 101, kCombo = 102, kList = 103, kCheck = 104, kStatic = 105 };
 
-// A DLGTEMPLATE with its items, laid out as the dialog manager reads it (WORD- and
-// DWORD-aligned, UTF-16 texts).
-class TemplateBuilder {
+// Controls in a column, one row of 15 dialog units each, as the checks below read them.
+class ProbeTemplate : public CDialogTemplate {
 public:
-    explicit TemplateBuilder(const char* pszCaption) {
-        DLGTEMPLATE t = {};
-        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-        t.cx = 200;
-        t.cy = 120;
-        Append(&t, sizeof t);
-        Word(0);  // no menu
-        Word(0);  // the default class
-        Text(pszCaption);
-        Word(8);
-        Text("MS Sans Serif");
-    }
-    // Atom 0x80 button, 0x81 edit, 0x82 static, 0x83 list box, 0x85 combo box; or a class name.
-    TemplateBuilder& Item(WORD id, WORD atom, const char* pszClass, DWORD style, const char* pszText) {
-        Align(4);
-        DLGITEMTEMPLATE it = {};
-        it.style = WS_CHILD | WS_VISIBLE | style;
-        it.x = 5;
-        it.y = static_cast<short>(5 + 15 * m_nItems);
-        it.cx = 100;
-        it.cy = id == kCombo ? 60 : 12;
-        it.id = id;
-        Append(&it, sizeof it);
-        if (pszClass) {
-            Text(pszClass);
-        } else {
-            Word(0xFFFF);
-            Word(atom);
-        }
-        Text(pszText);
-        Word(0);  // no creation data
-        ++m_nItems;
-        reinterpret_cast<DLGTEMPLATE*>(m_bytes.data())->cdit = static_cast<WORD>(m_nItems);
+    explicit ProbeTemplate(const char* pszCaption)
+        : CDialogTemplate(pszCaption, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 200, 120) {}
+    ProbeTemplate& Item(WORD id, ControlClass cls, DWORD style, const char* pszText) {
+        Add(id, cls, style, 5, Row(), 100, id == kCombo ? 60 : 12, pszText);
         return *this;
     }
-    LPCDLGTEMPLATEA Get() const { return reinterpret_cast<LPCDLGTEMPLATEA>(m_bytes.data()); }
+    ProbeTemplate& Item(WORD id, const char* pszClass, DWORD style, const char* pszText) {
+        Add(id, pszClass, style, 5, Row(), 100, 12, pszText);
+        return *this;
+    }
 
 private:
-    void Append(const void* p, size_t n) {
-        const BYTE* b = static_cast<const BYTE*>(p);
-        m_bytes.insert(m_bytes.end(), b, b + n);
-    }
-    void Word(WORD w) { Append(&w, sizeof w); }
-    void Text(const char* psz) {
-        for (; *psz; ++psz) Word(static_cast<BYTE>(*psz));
-        Word(0);
-    }
-    void Align(size_t n) {
-        while (m_bytes.size() % n) m_bytes.push_back(0);
-    }
-    std::vector<BYTE> m_bytes;
-    int m_nItems = 0;
+    short Row() const { return static_cast<short>(5 + 15 * GetItemCount()); }
 };
 
-TemplateBuilder StandardTemplate() {
-    TemplateBuilder t("Probe");
-    t.Item(kEdit, 0x81, nullptr, WS_BORDER | ES_AUTOHSCROLL, "")
-        .Item(kButton, 0x80, nullptr, BS_PUSHBUTTON, "Press")
-        .Item(kCombo, 0x85, nullptr, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL, "")
-        .Item(kList, 0x83, nullptr, LBS_SORT | LBS_NOTIFY | WS_BORDER, "")
-        .Item(kCheck, 0x80, nullptr, BS_AUTOCHECKBOX, "Check")
-        .Item(kStatic, 0x82, nullptr, SS_LEFT, "Label")
-        .Item(IDOK, 0x80, nullptr, BS_DEFPUSHBUTTON, "OK")
-        .Item(IDCANCEL, 0x80, nullptr, BS_PUSHBUTTON, "Cancel");
+ProbeTemplate StandardTemplate() {
+    ProbeTemplate t("Probe");
+    t.Item(kEdit, CDialogTemplate::Edit, WS_BORDER | ES_AUTOHSCROLL, "")
+        .Item(kButton, CDialogTemplate::Button, BS_PUSHBUTTON, "Press")
+        .Item(kCombo, CDialogTemplate::ComboBox, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL, "")
+        .Item(kList, CDialogTemplate::ListBox, LBS_SORT | LBS_NOTIFY | WS_BORDER, "")
+        .Item(kCheck, CDialogTemplate::Button, BS_AUTOCHECKBOX, "Check")
+        .Item(kStatic, CDialogTemplate::Static, SS_LEFT, "Label")
+        .Item(IDOK, CDialogTemplate::Button, BS_DEFPUSHBUTTON, "OK")
+        .Item(IDCANCEL, CDialogTemplate::Button, BS_PUSHBUTTON, "Cancel");
     return t;
 }
 
@@ -146,7 +107,7 @@ void PostCommand(HWND hDlg, WORD id, WORD code = BN_CLICKED) {
 }  // namespace
 
 TEST(FrameworkDialog, StartShowsMembersAndOkTakesTheControlsBack) {
-    TemplateBuilder t = StandardTemplate();
+    ProbeTemplate t = StandardTemplate();
     CProbeDlg dlg;
     dlg.InitModalIndirect(t.Get());
     dlg.m_strText = "caf\xE9 au lait";
@@ -185,7 +146,7 @@ TEST(FrameworkDialog, CancelEscapeAndCloseLeaveTheMembers) {
         {"close box", [](HWND h) { ::PostMessageA(h, WM_SYSCOMMAND, SC_CLOSE, 0); }},
     };
     for (const Case& c : cases) {
-        TemplateBuilder t = StandardTemplate();
+        ProbeTemplate t = StandardTemplate();
         CProbeDlg dlg;
         dlg.InitModalIndirect(t.Get());
         dlg.m_strText = "kept";
@@ -202,7 +163,7 @@ TEST(FrameworkDialog, CancelEscapeAndCloseLeaveTheMembers) {
 TEST(FrameworkDialog, FailuresEndDoModalWithMinusOne) {
     // A handler that throws at the start: the dialog ends, nothing escapes into the system.
     {
-        TemplateBuilder t = StandardTemplate();
+        ProbeTemplate t = StandardTemplate();
         CProbeDlg dlg;
         dlg.InitModalIndirect(t.Get());
         dlg.bThrowInInit = true;
@@ -211,8 +172,8 @@ TEST(FrameworkDialog, FailuresEndDoModalWithMinusOne) {
     }
     // A control of a class nobody registered.
     {
-        TemplateBuilder t("Broken");
-        t.Item(kEdit, 0, "VortaneNoSuchClass", 0, "");
+        ProbeTemplate t("Broken");
+        t.Item(kEdit, "VortaneNoSuchClass", 0, "");
         CProbeDlg dlg;
         dlg.InitModalIndirect(t.Get());
         EXPECT_EQ(dlg.DoModal(), -1);
@@ -228,7 +189,7 @@ TEST(FrameworkDialog, FailuresEndDoModalWithMinusOne) {
 }
 
 TEST(FrameworkDialog, ListAndComboAccessorsAndNotifications) {
-    TemplateBuilder t = StandardTemplate();
+    ProbeTemplate t = StandardTemplate();
     CProbeDlg dlg;
     dlg.InitModalIndirect(t.Get());
     std::vector<std::string> combo;
