@@ -53,6 +53,17 @@ std::string U16(const std::u16string& s) {
     return out;
 }
 
+// A needle folded by this file's tables.
+FindNeedle Needle(const std::string& bytes, unsigned nUnit, Fold fold) {
+    FindNeedle needle;
+    needle.bytes.assign(bytes.begin(), bytes.end());
+    needle.nUnit = nUnit;
+    needle.fold = fold;
+    needle.pByteFold = ByteFold();
+    needle.pUnitFold = UnitFold();
+    return needle;
+}
+
 class CopySource : public FindSource {
 public:
     CopySource(const std::string& file, uint32_t nMaxAsk, int64_t nFailAt = -1)
@@ -100,12 +111,7 @@ class TextFindTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TextFindTest, FindsWhereTheTableSays) {
     const Case& c = GetParam();
-    FindNeedle needle;
-    needle.bytes.assign(c.needle.begin(), c.needle.end());
-    needle.nUnit = c.nUnit;
-    needle.fold = c.fold;
-    needle.pByteFold = ByteFold();
-    needle.pUnitFold = UnitFold();
+    const FindNeedle needle = Needle(c.needle, c.nUnit, c.fold);
     TextFind find(needle, static_cast<int64_t>(c.file.size()), c.nFrom, c.bForward);
     CopySource source(c.file, c.nSlice + static_cast<uint32_t>(c.needle.size()));
     const TextFind::State s = RunToEnd(find, source, c.nSlice);
@@ -186,12 +192,7 @@ TEST(TextFindTest, EveryPlaceOfALongRunIsFound) {
             std::string file;
             for (size_t i = 0; i < nUnits; ++i) file += k.filler;
             file.replace(at * k.nUnit, k.decoy.size() + k.inFile.size(), k.decoy + k.inFile);
-            FindNeedle needle;
-            needle.bytes.assign(k.needle.begin(), k.needle.end());
-            needle.nUnit = k.nUnit;
-            needle.fold = k.fold;
-            needle.pByteFold = ByteFold();
-            needle.pUnitFold = UnitFold();
+            const FindNeedle needle = Needle(k.needle, k.nUnit, k.fold);
             TextFind find(needle, static_cast<int64_t>(file.size()), 0, true);
             CopySource source(file, 64 + static_cast<uint32_t>(needle.bytes.size()));
             ASSERT_EQ(TextFind::State::Found, RunToEnd(find, source, 64)) << k.name << " at " << at;
