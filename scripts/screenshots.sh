@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The pictures in docs/, from the real windows: the viewer program on an ASCII file with a
-# selection, a UTF-16 file of French text, a binary file, a UTF-8 French readme and a UTF-16
-# readme in Greek, Cyrillic and Japanese; the host on the demo collection and the plug-in's
-# patch dialog with a readme shown (the demo's, and the same two readmes). Always on a virtual screen of its own.
+# selection, the same file with the find box open on a match, a UTF-16 file of French text, a
+# binary file, a UTF-8 French readme and a UTF-16 readme in Greek, Cyrillic and Japanese; the
+# host on the demo collection and the plug-in's patch dialog with a readme shown (the demo's,
+# and the same two readmes). Always on a virtual screen of its own.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 # The same pictures on every machine: not the caller's desktop.
@@ -68,7 +69,55 @@ shoot() {
     echo "docs/$png"
 }
 
+# Where a window lies on the screen: X Y WIDTH HEIGHT.
+geometry() {
+    xwininfo -name "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                               /^ *Width/ {w=$NF} /^ *Height/ {h=$NF} END {print x, y, w, h}'
+}
+
+# The viewer with a window of its own over it (the find box): the part of the screen that
+# holds both.
+shoot_with_box() {
+    local file="$1" png="$2" box="$3"
+    shift 3
+    local title
+    title="$(basename "$file") - vortview"
+    wine "$BUILD/cross/viewerapp/vortview.exe" --size 760 440 --exit-after 30000 "$@" \
+        -- "$(winepath -w "$file")" >/dev/null &
+    local pid=$! seen=""
+    for _ in $(seq 1 100); do
+        if xwininfo -name "$title" >/dev/null 2>&1 && xwininfo -name "$box" >/dev/null 2>&1; then
+            seen=1
+            break
+        fi
+        sleep 0.2
+    done
+    if [ -z "$seen" ]; then
+        echo "screenshots: no window \"$title\" with \"$box\"" >&2
+        kill "$pid" 2>/dev/null || true
+        return 1
+    fi
+    sleep 1.5
+    local fx fy fw fh bx by bw bh
+    read -r fx fy fw fh < <(geometry "$title")
+    read -r bx by bw bh < <(geometry "$box")
+    local x0=$((fx < bx ? fx : bx)) y0=$((fy < by ? fy : by))
+    local x1=$((fx + fw > bx + bw ? fx + fw : bx + bw)) y1=$((fy + fh > by + bh ? fy + fh : by + bh))
+    # The root's picture shows the box's area black (its window has a visual of its own): the
+    # box is taken alone and laid over it.
+    xwd -root -silent > "$work/shot.xwd"
+    xwd -silent -name "$box" > "$work/box.xwd"
+    /usr/bin/convert "xwd:$work/shot.xwd" "xwd:$work/box.xwd" -geometry "+$bx+$by" -composite \
+        -crop "$((x1 - x0))x$((y1 - y0))+$x0+$y0" +repage -strip "$ROOT/docs/$png"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    echo "docs/$png"
+}
+
 shoot "$work/notes.txt" viewer-ascii.png --select 150 420
+# The find box open, match case off, on an offset typed in small letters: the match selected,
+# clear of the box over the top right corner.
+shoot_with_box "$work/notes.txt" find.png Find --find 0x00da70
 shoot "$work/francais.txt" viewer-unicode.png
 shoot "$work/index.bin" viewer-binary.png
 shoot "$work/lisezmoi.txt" viewer-utf8.png

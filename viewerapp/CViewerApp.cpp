@@ -37,6 +37,10 @@ BOOL CViewerApp::InitInstance() {
         } else if (m_options.bSelect && !m_pFrame->Select(m_options.nSelStart, m_options.nSelEnd)) {
             Report("the selection lies outside \"" + m_options.strFile + "\"");
             m_nExitCode = EXIT_NOT_SHOWN;
+        } else if (m_options.bFind) {
+            m_pFrame->FindFromCommandLine(m_options.strFind);
+        } else if (m_options.bGoTo) {
+            m_pFrame->GoToFromCommandLine(m_options.strGoTo);
         }
     }
     if (m_options.nExitAfterMs >= 0) m_pFrame->CloseAfter(m_options.nExitAfterMs);
@@ -52,6 +56,12 @@ void CViewerApp::Run() {
 }
 
 int CViewerApp::ExitInstance() {
+    if (m_pFrame && m_nExitCode == EXIT_SHOWN) {
+        const CViewerFrame::ScriptedSearch s = m_pFrame->GetScriptedSearch();
+        if (s == CViewerFrame::ScriptedSearch::Running) Report("the window closed before the find or go-to ended");
+        if (s == CViewerFrame::ScriptedSearch::Running || s == CViewerFrame::ScriptedSearch::Failed)
+            m_nExitCode = EXIT_SEARCH_FAILED;
+    }
     m_pFrame.reset();
     return m_nExitCode;
 }

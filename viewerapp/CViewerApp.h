@@ -12,7 +12,7 @@ class CViewerFrame;
 
 class CViewerApp : public CWinApp {
 public:
-    enum ExitCode { EXIT_SHOWN = 0, EXIT_USAGE = 1, EXIT_NOT_SHOWN = 2, EXIT_FAILED = 3 };
+    enum ExitCode { EXIT_SHOWN = 0, EXIT_USAGE = 1, EXIT_NOT_SHOWN = 2, EXIT_FAILED = 3, EXIT_SEARCH_FAILED = 4 };
 
     CViewerApp();
     ~CViewerApp() override;

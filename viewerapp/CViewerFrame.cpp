@@ -3,6 +3,7 @@
 #include "framework/AfxRegisterClass.h"
 #include "framework/CResourceException.h"
 #include "framework/CWinApp.h"
+#include "framework/UniqueHandle.h"
 
 namespace {
 
@@ -17,6 +18,36 @@ const char* FileNamePart(const char* pszPath) {
     return pszName;
 }
 
+// A script's answer: one write, as a pipe takes it (an unbuffered stream would go byte by byte).
+void PrintLine(const std::string& strLine) {
+    const HANDLE hOut = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    if (!hOut || hOut == INVALID_HANDLE_VALUE || ::GetFileType(hOut) == FILE_TYPE_UNKNOWN) return;
+    const std::string s = strLine + "\n";
+    DWORD dwDone = 0;
+    ::WriteFile(hOut, s.data(), static_cast<DWORD>(s.size()), &dwDone, nullptr);
+}
+
+// The keys are shown for the user: the control handles them itself while it has the focus.
+HMENU MakeMenuBar() {
+    ScopedMenu bar(::CreateMenu());
+    ScopedMenu search(::CreatePopupMenu());
+    if (!bar || !search || !::AppendMenuA(search.Get(), MF_STRING, CViewerFrame::ID_FIND, "&Find...\tCtrl+F") ||
+        !::AppendMenuA(search.Get(), MF_STRING, CViewerFrame::ID_FIND_NEXT, "Find &Next\tF3") ||
+        !::AppendMenuA(search.Get(), MF_STRING, CViewerFrame::ID_FIND_PREVIOUS, "Find &Previous\tShift+F3") ||
+        !::AppendMenuA(search.Get(), MF_SEPARATOR, 0, nullptr) ||
+        !::AppendMenuA(search.Get(), MF_STRING, CViewerFrame::ID_GO_TO, "&Go To...\tCtrl+G") ||
+        !::AppendMenuA(bar.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(search.Get()), "&Search"))
+        return nullptr;
+    search.Release();  // the bar's now
+    return bar.Release();
+}
+
+std::string Decimal(LONGLONG n) {
+    char sz[24];
+    wsprintfA(sz, "%I64d", n);
+    return sz;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CViewerFrame, CWnd)
@@ -24,6 +55,11 @@ BEGIN_MESSAGE_MAP(CViewerFrame, CWnd)
     ON_WM_DESTROY()
     ON_WM_TIMER()
     ON_NOTIFY(BFVN_CONTENTCHANGED, CViewerFrame::kViewId, OnContentChanged)
+    ON_NOTIFY(BFVN_SEARCHDONE, CViewerFrame::kViewId, OnSearchDone)
+    ON_COMMAND(CViewerFrame::ID_FIND, OnFind)
+    ON_COMMAND(CViewerFrame::ID_FIND_NEXT, OnFindNext)
+    ON_COMMAND(CViewerFrame::ID_FIND_PREVIOUS, OnFindPrevious)
+    ON_COMMAND(CViewerFrame::ID_GO_TO, OnGoTo)
 END_MESSAGE_MAP()
 
 CViewerFrame::CViewerFrame() {
@@ -43,9 +79,12 @@ CViewerFrame::~CViewerFrame() = default;
 BOOL CViewerFrame::CreateFrame(int nWidth, int nHeight) {
     const int cx = nWidth > 0 ? nWidth : CW_USEDEFAULT;
     const int cy = nHeight > 0 ? nHeight : CW_USEDEFAULT;
+    ScopedMenu menu(MakeMenuBar());
+    if (!menu) return FALSE;
     if (!CreateEx(0, kFrameClass, kProgramName, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                  CW_USEDEFAULT, cx, cy, nullptr, nullptr))
+                  CW_USEDEFAULT, cx, cy, nullptr, menu.Get()))
         return FALSE;
+    menu.Release();  // destroyed with the window
     RECT rc;
     GetClientRect(&rc);
     if (!m_view.Create(BFVIEWCTRL_CLASSNAME, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rc, this, kViewId)) {
@@ -74,6 +113,31 @@ BOOL CViewerFrame::Select(LONGLONG nStart, LONGLONG nEnd) {
 
 void CViewerFrame::CloseAfter(int nMilliseconds) {
     ::SetTimer(m_hWnd, kExitTimer, static_cast<UINT>(nMilliseconds), nullptr);
+}
+
+BOOL CViewerFrame::FindFromCommandLine(const std::string& strText) {
+    std::wstring text;
+    const int n = ::MultiByteToWideChar(CP_ACP, 0, strText.data(), static_cast<int>(strText.size()), nullptr, 0);
+    if (n > 0) {
+        text.resize(static_cast<size_t>(n));
+        ::MultiByteToWideChar(CP_ACP, 0, strText.data(), static_cast<int>(strText.size()), &text[0], n);
+    }
+    m_view.m_lastFind.strText = text;
+    m_view.ShowFindBox();
+    m_scripted = ScriptedSearch::Running;
+    m_bScriptedFind = true;
+    if (m_view.StartFind(m_view.m_lastFind)) return TRUE;
+    EndScripted(false, "\"" + strText + "\" cannot be looked for in this file");
+    return FALSE;
+}
+
+// The control answers an offset or a share at once, a line when its count ends.
+BOOL CViewerFrame::GoToFromCommandLine(const std::string& strPlace) {
+    m_scripted = ScriptedSearch::Running;
+    m_bScriptedFind = false;
+    if (m_view.StartGoTo(CString(strPlace.c_str()))) return TRUE;
+    EndScripted(false, "\"" + strPlace + "\" is no place in this file");
+    return FALSE;
 }
 
 // Keys belong to the control: the frame hands the focus on whenever it gets it.
@@ -109,6 +173,39 @@ void CViewerFrame::OnTimer(UINT_PTR nIDEvent) {
 void CViewerFrame::OnContentChanged(NMHDR*, LRESULT* pResult) {
     SetTitleFor(m_view.m_strFilePath, true);
     *pResult = 0;
+}
+
+// Only the command line's search answers here; the user's own get the control's boxes.
+void CViewerFrame::OnSearchDone(NMHDR* pHdr, LRESULT* pResult) {
+    *pResult = 0;
+    if (m_scripted != ScriptedSearch::Running) return;
+    const NMBFVSEARCH* p = reinterpret_cast<const NMBFVSEARCH*>(pHdr);
+    switch (p->outcome) {
+    case SearchOutcome::Found:
+        EndScripted(true, m_bScriptedFind ? "found at " + Decimal(p->nOffset) + ", " + Decimal(p->nLength) + " bytes"
+                                          : "at " + Decimal(p->nOffset));
+        break;
+    case SearchOutcome::NotFound:
+        EndScripted(false, m_bScriptedFind ? "not found" : "no such line");
+        break;
+    case SearchOutcome::Cancelled:
+        EndScripted(false, "cancelled");
+        break;
+    default:
+        EndScripted(false, "the file could not be read");
+        break;
+    }
+    *pResult = 1;
+}
+
+void CViewerFrame::OnFind() { m_view.ShowFindBox(); }
+void CViewerFrame::OnFindNext() { m_view.FindAgain(true); }
+void CViewerFrame::OnFindPrevious() { m_view.FindAgain(false); }
+void CViewerFrame::OnGoTo() { m_view.ShowGoToBox(); }
+
+void CViewerFrame::EndScripted(bool bDone, const std::string& strLine) {
+    m_scripted = bDone ? ScriptedSearch::Done : ScriptedSearch::Failed;
+    PrintLine(strLine);
 }
 
 void CViewerFrame::SetTitleFor(const char* pszPath, bool bShown) {

@@ -1,6 +1,8 @@
 #pragma once
 // The viewer program's top-level window: one viewer control filling the client area, the
-// shown file's name in the title.
+// shown file's name in the title, and a menu for find and go-to (whose keys are the control's).
+// A find or go-to started from the command line answers on the standard output, one line,
+// instead of the control's boxes.
 
 #include <string>
 
@@ -10,6 +12,7 @@
 class CViewerFrame : public CWnd {
 public:
     static constexpr UINT kViewId = 100;
+    enum MenuId : UINT { ID_FIND = 200, ID_FIND_NEXT, ID_FIND_PREVIOUS, ID_GO_TO };
 
     CViewerFrame();
     ~CViewerFrame() override;
@@ -22,6 +25,15 @@ public:
     BOOL Select(LONGLONG nStart, LONGLONG nEnd);
     // Closes the frame nMilliseconds after now.
     void CloseAfter(int nMilliseconds);
+    // The find box on strText (ANSI code page), and the find from the top as its Find Next
+    // would start it; FALSE when the text cannot be searched in this file.
+    BOOL FindFromCommandLine(const std::string& strText);
+    // FALSE when strPlace is no place in this file.
+    BOOL GoToFromCommandLine(const std::string& strPlace);
+    // The command line's find or go-to: not asked, still running, done, or failed (nothing
+    // found, cancelled, unreadable, or no place).
+    enum class ScriptedSearch { None, Running, Done, Failed };
+    ScriptedSearch GetScriptedSearch() const { return m_scripted; }
 
     CBFViewCtrl m_view;
 
@@ -31,9 +43,18 @@ protected:
     void OnDestroy();
     void OnTimer(UINT_PTR nIDEvent);
     void OnContentChanged(NMHDR* pHdr, LRESULT* pResult);
+    void OnSearchDone(NMHDR* pHdr, LRESULT* pResult);
+    void OnFind();
+    void OnFindNext();
+    void OnFindPrevious();
+    void OnGoTo();
 
     DECLARE_MESSAGE_MAP()
 
 private:
     void SetTitleFor(const char* pszPath, bool bShown);
+    void EndScripted(bool bDone, const std::string& strLine);
+
+    ScriptedSearch m_scripted = ScriptedSearch::None;
+    bool m_bScriptedFind = false;  // else a go-to
 };

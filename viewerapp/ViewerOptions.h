@@ -1,9 +1,11 @@
 #pragma once
 // The viewer program's command line. Window-free, so that its cases run as plain tables.
 //
-//   vortview [--select START END] [--exit-after MS] [--size WIDTH HEIGHT] [--] [FILE]
+//   vortview [--select START END] [--find TEXT | --goto PLACE] [--exit-after MS]
+//            [--size WIDTH HEIGHT] [--] [FILE]
 //
-// START and END are file offsets (END excluded, -1 = to the end of the file).
+// START and END are file offsets (END excluded, -1 = to the end of the file). TEXT is in the
+// ANSI code page; PLACE is read by the control as its go-to box reads it.
 
 #include <climits>
 #include <string>
@@ -13,18 +15,27 @@ struct ViewerOptions {
     bool bSelect = false;
     long long nSelStart = 0;
     long long nSelEnd = 0;
+    bool bFind = false;
+    std::string strFind;
+    bool bGoTo = false;
+    std::string strGoTo;
     int nExitAfterMs = -1;  // -1: stays until closed
     int nWidth = 0;         // 0: the system's default frame size
     int nHeight = 0;
     bool bHelp = false;
 
     static const char* Usage() {
-        return "usage: vortview [--select START END] [--exit-after MS] [--size WIDTH HEIGHT] [--] [FILE]\n"
+        return "usage: vortview [--select START END] [--find TEXT | --goto PLACE] [--exit-after MS]\n"
+               "                [--size WIDTH HEIGHT] [--] [FILE]\n"
                "  --select START END  select file offsets START up to END (END -1: to the end)\n"
+               "  --find TEXT         open the find box on TEXT and find it from the top, match case off;\n"
+               "                      prints \"found at OFFSET, LENGTH bytes\" or why not\n"
+               "  --goto PLACE        go to an offset (4096, 0x1000), a share (50%) or a line (L120);\n"
+               "                      prints \"at OFFSET\" or why not\n"
                "  --exit-after MS     close the window MS milliseconds after it is shown\n"
                "  --size W H          frame size in pixels\n"
                "exit code: 0 shown, 1 bad command line, 2 the file or the selection could not be shown,\n"
-               "           3 the window could not be made\n";
+               "           3 the window could not be made, 4 the find or go-to found nothing or was no place\n";
     }
 
     // Decimal digits only, no sign, no blanks; FALSE on anything else or past nMax.
@@ -68,6 +79,14 @@ struct ViewerOptions {
                     return fail("--select: END must lie after START");
                 o.bSelect = true;
                 i += 2;
+            } else if (!bOptionsDone && (arg == "--find" || arg == "--goto")) {
+                const bool bFind = arg == "--find";
+                if (nLeft < 1 || !*argv[i + 1])
+                    return fail(bFind ? "--find needs a text" : "--goto needs a place");
+                if (o.bFind || o.bGoTo) return fail("one --find or --goto at a time");
+                (bFind ? o.bFind : o.bGoTo) = true;
+                (bFind ? o.strFind : o.strGoTo) = argv[i + 1];
+                i += 1;
             } else if (!bOptionsDone && arg == "--exit-after") {
                 long long n = 0;
                 if (nLeft < 1 || !ParseNumber(argv[i + 1], INT_MAX, &n))
@@ -90,7 +109,8 @@ struct ViewerOptions {
                 o.strFile = arg;
             }
         }
-        if (o.bSelect && o.strFile.empty()) return fail("--select needs a file");
+        if (o.strFile.empty() && (o.bSelect || o.bFind || o.bGoTo))
+            return fail(o.bSelect ? "--select needs a file" : o.bFind ? "--find needs a file" : "--goto needs a file");
         *pOut = o;
         return true;
     }

@@ -54,6 +54,31 @@ TEST(ViewerOptions, AcceptedCommandLines) {
     }
 }
 
+TEST(ViewerOptions, FindAndGoToKeepTheirTextAsGiven) {
+    struct Case {
+        std::vector<const char*> args;
+        bool find;
+        const char* text;  // the find's or the go-to's
+    } cases[] = {
+        {{"--find", "The Quokka", "a"}, true, "The Quokka"},
+        {{"a", "--find", "--select"}, true, "--select"},  // an option's text is no option
+        {{"--find", "\xE9t\xE9", "a"}, true, "\xE9t\xE9"},   // ANSI bytes, converted by the frame
+        {{"--goto", "0x1000", "a"}, false, "0x1000"},
+        {{"--select", "1", "2", "--goto", " l 12 ", "a"}, false, " l 12 "},
+        {{"--goto", "no place", "a"}, false, "no place"},  // the control judges the place
+    };
+    for (const Case& c : cases) {
+        ViewerOptions o;
+        std::string err;
+        ASSERT_TRUE(ParseArgs(c.args, &o, &err)) << c.text << ": " << err;
+        EXPECT_EQ(o.strFile, "a") << c.text;
+        EXPECT_EQ(o.bFind, c.find) << c.text;
+        EXPECT_EQ(o.bGoTo, !c.find) << c.text;
+        EXPECT_EQ(c.find ? o.strFind : o.strGoTo, c.text);
+        EXPECT_TRUE((c.find ? o.strGoTo : o.strFind).empty()) << c.text;
+    }
+}
+
 TEST(ViewerOptions, RefusedCommandLinesSayWhyAndLeaveTheOptionsAlone) {
     const std::vector<std::vector<const char*>> cases = {
         {"--select", "1", "a"},                          // END missing: "a" is no number
@@ -74,6 +99,13 @@ TEST(ViewerOptions, RefusedCommandLinesSayWhyAndLeaveTheOptionsAlone) {
         {"--size", "640", "40000", "a"},
         {"--size", "640"},
         {"--colors", "a"},
+        {"--find", "", "a"},                             // nothing to find
+        {"--find", "x"},                                 // a find needs a file
+        {"--find"},
+        {"--goto", "", "a"},
+        {"--goto", "50%"},
+        {"--find", "x", "--goto", "1", "a"},             // one search at a time
+        {"--find", "x", "--find", "y", "a"},
         {"a", "b"},
         {""},
     };
