@@ -79,14 +79,14 @@ TEST(LineSeekTest, FindsWhereEachLineStarts) {
     }
 }
 
-// Where every line starts, against a plain split of random text whose line ends fall on every
-// place of the blocks the count takes whole, in bytes and in UTF-16 units.
-TEST(LineSeekTest, EveryLineOfRandomTextStartsWhereASplitSays) {
+// Where lines start, against a plain split of random text whose line ends fall on every place
+// of the blocks and chunks the count takes whole, in bytes and in UTF-16 units.
+TEST(LineSeekTest, LinesOfRandomTextStartWhereASplitSays) {
     std::mt19937 random(17);
-    const char kAlphabet[] = {'a', '\r', '\n', 'b', '\r', ' '};
+    const char kAlphabet[] = {'a', '\r', '\n', 'b', '\r', ' ', 'c', 'd'};
     for (unsigned nUnit : {1u, 2u}) {
-        for (int round = 0; round < 40; ++round) {
-            std::string text(random() % 300, 'a');
+        for (int round = 0; round < 60; ++round) {
+            std::string text(random() % (round < 30 ? 300 : 9000), 'a');
             for (char& c : text) c = kAlphabet[random() % sizeof kAlphabet];
             std::vector<int64_t> starts;  // the reference: a line starts after each end
             if (!text.empty()) starts.push_back(0);
@@ -95,8 +95,12 @@ TEST(LineSeekTest, EveryLineOfRandomTextStartsWhereASplitSays) {
                 if (bEnd && i + 1 < text.size()) starts.push_back(static_cast<int64_t>(i + 1) * nUnit);
             }
             const std::string file = nUnit == 2 ? U16(text) : text;
-            for (size_t nLine = 1; nLine <= starts.size() + 1; ++nLine) {
-                for (uint32_t nSlice : {7u, 16u, 48u, 4096u}) {
+            // Every line of a short text; of a long one some, the last and the one past it.
+            std::vector<size_t> lines;
+            for (size_t n = 1; n <= starts.size() + 1; ++n)
+                if (starts.size() < 64 || random() % 64 == 0 || n + 1 >= starts.size()) lines.push_back(n);
+            for (size_t nLine : lines) {
+                for (uint32_t nSlice : {7u, 16u, 2100u, 65536u}) {
                     CopySource source(file);
                     LineSeek seek(static_cast<int64_t>(file.size()), static_cast<int64_t>(nLine), nUnit, 0);
                     LineSeek::State s;

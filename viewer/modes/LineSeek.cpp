@@ -28,16 +28,11 @@ LineSeek::State LineSeek::Step(FindSource& source, uint32_t nSliceBytes) {
     const uint32_t nRead = nSlice + (m_nPos + nSlice < m_nEnd ? m_nUnit : 0);
     const uint8_t* p = source.Bytes(m_nPos, nRead);
     if (!p) return m_state = State::ReadFailed;
-    uint32_t i = 0;
-    // Blocks whose line ends all lie before the one sought are counted whole; the block that
+    // Rounds whose line ends all lie before the one sought are counted whole; the round that
     // holds it is walked unit by unit.
-    for (; i + WideScan::kBlock <= nSlice; i += WideScan::kBlock) {
-        const uint32_t nNext = i + WideScan::kBlock;
-        const bool bNextIsLf = nNext < nRead && UnitAt(p + nNext) == '\n';
-        const int n = WideScan::LineEndsInBlock(p + i, m_nUnit == 2, bNextIsLf);
-        if (n < 0 || n >= m_nEndsLeft) break;
-        m_nEndsLeft -= n;
-    }
+    int64_t nEnds = 0;
+    uint32_t i = WideScan::CountLineEnds(p, nSlice, p + nRead, m_nUnit == 2, m_nEndsLeft, &nEnds);
+    m_nEndsLeft -= nEnds;
     for (; i < nSlice; i += m_nUnit) {
         const unsigned u = UnitAt(p + i);
         if (u != '\n' && u != '\r') continue;

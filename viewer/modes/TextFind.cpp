@@ -1,7 +1,7 @@
 #include "viewer/modes/TextFind.h"
 
+#include <cstdint>
 #include <cstring>
-
 
 #include "viewer/modes/FindSource.h"
 #include "viewer/modes/WideScan.h"
@@ -9,7 +9,6 @@
 namespace {
 
 uint16_t Unit(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
 
 }  // namespace
 
@@ -25,8 +24,10 @@ TextFind::TextFind(const FindNeedle& needle, int64_t nFileSize, int64_t nFrom, b
       m_nLast(-1),
       m_nBegin(0),
       m_nMatch(-1),
-      m_nFirstCount(0),
-      m_first{0, 0} {
+      m_bAnchorChosen(false),
+      m_nAnchor(0),
+      m_nAnchorCount(0),
+      m_anchor{0, 0} {
     if ((m_fold == FindNeedle::Fold::ByteTable && !m_pByteFold) ||
         (m_fold == FindNeedle::Fold::UnitTable && (!m_pUnitFold || m_nUnit != 2)))
         m_fold = FindNeedle::Fold::None;
@@ -47,8 +48,6 @@ TextFind::TextFind(const FindNeedle& needle, int64_t nFileSize, int64_t nFrom, b
             m_folded[k] = FoldAt(k ? m_needle[k - 1] : 0, m_needle[k]);
         }
     }
-
-    FindFirstUnits();
 
     const int64_t nTop = (nFileSize - m) / m_nUnit * m_nUnit;  // the last start the file has
     if (bForward) {
@@ -100,73 +99,96 @@ bool TextFind::MatchesAt(const uint8_t* p, uint8_t nBefore) const {
     }
 }
 
-void TextFind::FindFirstUnits() {
-    m_nFirstCount = 0;
-    auto add = [this](unsigned v) {
-        if (m_nFirstCount < 2) m_first[m_nFirstCount] = static_cast<uint16_t>(v);
-        ++m_nFirstCount;
+unsigned TextFind::ValuesAt(size_t k, uint16_t* pValues) const {
+    unsigned n = 0;
+    auto add = [&n, pValues](unsigned v) {
+        if (n < 2) pValues[n] = static_cast<uint16_t>(v);
+        ++n;
     };
     if (m_nUnit == 2) {
-        const uint16_t u0 = Unit(&m_needle[0]);
+        const uint16_t u = Unit(&m_needle[k]);
         if (m_fold == FindNeedle::Fold::None) {
-            add(u0);
+            add(u);
         } else if (m_fold == FindNeedle::Fold::UnitTable) {
-            for (unsigned u = 0; u < 0x10000; ++u)
-                if (m_pUnitFold[u] == m_pUnitFold[u0]) add(u);
+            for (unsigned v = 0; v < 0x10000 && n <= 2; ++v)
+                if (m_pUnitFold[v] == m_pUnitFold[u]) add(v);
         } else {
-            m_nFirstCount = 3;  // bytes folded one by one: too many units to look for
+            return 3;  // bytes folded one by one: too many units to look for
         }
     } else {
-        const uint8_t b0 = m_needle[0];
+        const uint8_t b = m_needle[k];
         switch (m_fold) {
         case FindNeedle::Fold::ByteTable:
-            for (unsigned b = 0; b < 0x100; ++b)
-                if (m_pByteFold[b] == m_pByteFold[b0]) add(b);
+            for (unsigned v = 0; v < 0x100 && n <= 2; ++v)
+                if (m_pByteFold[v] == m_pByteFold[b]) add(v);
             break;
         case FindNeedle::Fold::Utf8Latin1:
-            // A byte below 0x80 folds alone; a lead byte never folds; a continuation byte
-            // folds by the byte before it, which the scan does not see.
-            if (b0 < 0x80) {
-                for (unsigned b = 0; b < 0x80; ++b)
-                    if (FoldAt(0, static_cast<uint8_t>(b)) == FoldAt(0, b0)) add(b);
-            } else if (b0 >= 0xC0) {
-                add(b0);
+            // A byte below 0x80 folds alone and a lead byte never; a continuation byte folds by
+            // the byte before it, which the needle holds past its first byte.
+            if (b < 0x80) {
+                for (unsigned v = 0; v < 0x80 && n <= 2; ++v)
+                    if (FoldAt(0, static_cast<uint8_t>(v)) == FoldAt(0, b)) add(v);
+            } else if (b >= 0xC0) {
+                add(b);
+            } else if (k > 0) {
+                const uint8_t f = m_folded[k];
+                add(f);
+                if (f >= 0xA0 && f <= 0xBE && f != 0xB7) add(f - 0x20u);
             } else {
-                m_nFirstCount = 3;
+                return 3;
             }
             break;
         default:
-            add(b0);
+            add(b);
             break;
         }
     }
-    if (m_nFirstCount > 2) {
-        m_nFirstCount = 0;
-    } else if (m_nFirstCount == 1) {
-        m_first[1] = m_first[0];
+    if (n == 1) pValues[1] = pValues[0];
+    return n;
+}
+
+// The needle's unit that is rarest in a sample of the file, among those with at most two values.
+void TextFind::ChooseAnchor(const uint8_t* p, uint32_t nBytes) {
+    m_bAnchorChosen = true;
+    m_nAnchorCount = 0;
+    constexpr uint32_t kSample = 256 * 1024;
+    constexpr size_t kPlaces = 32;  // the needle's first units: enough to find a rare one
+    if (nBytes > kSample) nBytes = kSample;
+    // Units are counted in 4096 buckets: a shared bucket only makes a unit look commoner.
+    uint32_t counts[4096] = {};
+    auto bucket = [this](unsigned v) { return m_nUnit == 2 ? (v ^ (v >> 12)) & 0xFFF : v; };
+    for (uint32_t i = 0; i + m_nUnit <= nBytes; i += m_nUnit) ++counts[bucket(m_nUnit == 2 ? Unit(p + i) : p[i])];
+    uint64_t nBest = UINT64_MAX;
+    for (size_t k = 0; k < m_needle.size() && k < kPlaces * m_nUnit; k += m_nUnit) {
+        uint16_t v[2];
+        const unsigned n = ValuesAt(k, v);
+        if (n == 0 || n > 2) continue;
+        const uint64_t nCost = uint64_t{counts[bucket(v[0])]} + (v[1] != v[0] ? counts[bucket(v[1])] : 0);
+        if (nCost >= nBest) continue;
+        nBest = nCost;
+        m_nAnchor = static_cast<uint32_t>(k);
+        m_nAnchorCount = n;
+        m_anchor[0] = v[0];
+        m_anchor[1] = v[1];
     }
 }
 
-bool TextFind::IsFirstUnit(const uint8_t* q) const {
-    if (m_nFirstCount == 0) return true;
+bool TextFind::IsAnchorAt(const uint8_t* q) const {
+    if (m_nAnchorCount == 0) return true;
     const unsigned v = m_nUnit == 2 ? Unit(q) : q[0];
-    return v == m_first[0] || v == m_first[1];
-}
-
-const uint8_t* TextFind::NextCandidate(const uint8_t* q, const uint8_t* pEnd) const {
-    q = WideScan::SkipToEither(q, pEnd, m_first[0], m_first[1], m_nUnit == 2);
-    for (; q < pEnd; q += m_nUnit)
-        if (IsFirstUnit(q)) return q;
-    return nullptr;
+    return v == m_anchor[0] || v == m_anchor[1];
 }
 
 int64_t TextFind::ScanForward(const uint8_t* p, uint32_t nStarts, bool bHaveBefore) const {
-    if (m_nFirstCount) {
-        const uint8_t* const pEnd = p + nStarts;
-        for (const uint8_t* q = p; (q = NextCandidate(q, pEnd)) != nullptr; q += m_nUnit) {
-            const int64_t i = q - p;
-            const uint8_t nBefore = i ? q[-1] : (bHaveBefore ? p[-1] : 0);
-            if (MatchesAt(q, nBefore)) return i;
+    if (m_nAnchorCount) {
+        // The anchor's places for the starts [p, p + nStarts); each one found is a start to try.
+        const uint8_t* const pEnd = p + m_nAnchor + nStarts;
+        for (const uint8_t* q = p + m_nAnchor;
+             (q = WideScan::FindEither(q, pEnd, m_anchor[0], m_anchor[1], m_nUnit == 2)) != nullptr; q += m_nUnit) {
+            const uint8_t* const pStart = q - m_nAnchor;
+            const int64_t i = pStart - p;
+            const uint8_t nBefore = i ? pStart[-1] : (bHaveBefore ? p[-1] : 0);
+            if (MatchesAt(pStart, nBefore)) return i;
         }
         return -1;
     }
@@ -179,7 +201,7 @@ int64_t TextFind::ScanForward(const uint8_t* p, uint32_t nStarts, bool bHaveBefo
 
 int64_t TextFind::ScanBackward(const uint8_t* p, uint32_t nStarts, bool bHaveBefore) const {
     for (int64_t i = static_cast<int64_t>(nStarts) - m_nUnit; i >= 0; i -= m_nUnit) {
-        if (!IsFirstUnit(p + i)) continue;
+        if (!IsAnchorAt(p + i + m_nAnchor)) continue;
         const uint8_t nBefore = i ? p[i - 1] : (bHaveBefore ? p[-1] : 0);
         if (MatchesAt(p + i, nBefore)) return i;
     }
@@ -200,6 +222,7 @@ TextFind::State TextFind::Step(FindSource& source, uint32_t nSliceBytes) {
     const uint8_t* p = source.Bytes(nRead, static_cast<uint32_t>(nHi + m - nRead));
     if (!p) return m_state = State::ReadFailed;
     p += nLo - nRead;
+    if (!m_bAnchorChosen) ChooseAnchor(p, nStarts);
 
     const int64_t i = m_bForward ? ScanForward(p, nStarts, bBefore) : ScanBackward(p, nStarts, bBefore);
     if (i >= 0) {

@@ -7,6 +7,7 @@
 // Forward: the first match that starts at or after nFrom. Backward: the last match that ends
 // at or before nFrom. Matches start on the needle's unit grid.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -37,11 +38,14 @@ private:
     // is readable when the fold looks back and bHaveBefore.
     int64_t ScanForward(const uint8_t* p, uint32_t nStarts, bool bHaveBefore) const;
     int64_t ScanBackward(const uint8_t* p, uint32_t nStarts, bool bHaveBefore) const;
-    // Where the first unit of a match can take only a few values (a letter in its two cases),
-    // the scans look for those, many bytes at a time, and try a match only there.
-    void FindFirstUnits();
-    bool IsFirstUnit(const uint8_t* q) const;
-    const uint8_t* NextCandidate(const uint8_t* q, const uint8_t* pEnd) const;
+    // The values the needle's unit at byte k matches in the file (a letter in its cases): the
+    // count, the values in pValues[0..1] when it is 1 or 2 (repeated for 1); 3 for more.
+    unsigned ValuesAt(size_t k, uint16_t* pValues) const;
+    // Picks the anchor from the first slice's bytes: the needle unit with at most two values that
+    // is rarest there. The scans look for the anchor many bytes at a time and try a match only
+    // where it is.
+    void ChooseAnchor(const uint8_t* p, uint32_t nBytes);
+    bool IsAnchorAt(const uint8_t* q) const;
 
     std::vector<uint8_t> m_needle;
     std::vector<uint8_t> m_folded;  // the needle folded (for UTF-8, each byte after its own)
@@ -55,6 +59,8 @@ private:
     int64_t m_nLast;   // forward: the highest start; backward: the next (highest) start
     int64_t m_nBegin;  // the range's first start, or its last backward, for the progress
     int64_t m_nMatch;
-    unsigned m_nFirstCount;  // 0: any unit may begin a match
-    uint16_t m_first[2];
+    bool m_bAnchorChosen;
+    uint32_t m_nAnchor;        // the anchor's byte offset in the needle
+    unsigned m_nAnchorCount;   // 0: no anchor, every start is tried
+    uint16_t m_anchor[2];
 };

@@ -1,21 +1,19 @@
 #pragma once
-// The finds' inner loops, many bytes a round where the processor allows (SSE2 on x86). The
-// runtime's memchr is a byte loop under some runtimes, and a find must keep up with the speed
-// at which the bytes arrive. Without the processor's help each call does nothing and the
-// callers' own unit-by-unit loops do the work.
+// The finds' inner loops, many bytes a round where the processor allows (SSE2 on x86, checked
+// when the program runs), else unit by unit. The runtime's memchr is a byte loop under some
+// runtimes, and a find must keep up with the speed at which the bytes arrive.
 
 #include <cstdint>
 
 class WideScan {
 public:
-    static constexpr uint32_t kRound = 32;
-    static constexpr uint32_t kBlock = 16;
-
-    static bool Available();
-    // Skips whole rounds from q that hold neither c0 nor c1 in any lane (bytes, or 16-bit
-    // units when bUnits); answers where the unit-by-unit search must go on (q when none).
-    static const uint8_t* SkipToEither(const uint8_t* q, const uint8_t* pEnd, uint16_t c0, uint16_t c1, bool bUnits);
-    // The line ends in the kBlock bytes at p: every LF, and every CR not followed by an LF;
-    // bNextIsLf tells what follows the block's last unit. -1 without the processor's help.
-    static int LineEndsInBlock(const uint8_t* p, bool bUnits, bool bNextIsLf);
+    // The first place in [q, pEnd), stepping by bytes or by 16-bit units (bUnits, from q), that
+    // holds c0 or c1; NULL for none.
+    static const uint8_t* FindEither(const uint8_t* q, const uint8_t* pEnd, uint16_t c0, uint16_t c1, bool bUnits);
+    // Counts the line ends (every LF, and every CR not followed by an LF) of the whole chunks of
+    // 2 KiB from p that lie inside [p, p + nBytes), end before pReadEnd by a unit at least (the
+    // one that tells a CR's pair), and keep the count below nBelow. Answers the bytes counted,
+    // with their ends in *pnEnds; the rest is left to a unit-by-unit walk.
+    static uint32_t CountLineEnds(const uint8_t* p, uint32_t nBytes, const uint8_t* pReadEnd, bool bUnits,
+                                  int64_t nBelow, int64_t* pnEnds);
 };
