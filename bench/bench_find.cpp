@@ -349,47 +349,6 @@ __attribute__((target("sse2"))) double MemoryPass(RepeatSource& src, LONGLONG nS
     return t;
 }
 
-// What the folding find could reach (its scan stops at every start whose first letter
-// matches, and 't' starts a word in twelve): the needle's byte whose fold is rarest in the
-// first slice found 16 bytes a round, each hit of the round checked from its start.
-__attribute__((target("sse2"))) double RareByteScan(RepeatSource& src, LONGLONG nSize, const std::string& needle,
-                                                    const uint8_t* pFold) {
-    const size_t m = needle.size();
-    std::vector<uint8_t> folded(m);
-    for (size_t k = 0; k < m; ++k) folded[k] = pFold[static_cast<uint8_t>(needle[k])];
-    const uint8_t* p0 = src.Bytes(0, kSlice);
-    size_t counts[256] = {};
-    for (uint32_t i = 0; i < kSlice; ++i) ++counts[pFold[p0[i]]];
-    size_t r = 0;
-    for (size_t k = 1; k < m; ++k)
-        if (counts[folded[k]] < counts[folded[r]]) r = k;
-    uint8_t a = 0, b = 0;
-    int nVariants = 0;
-    for (int x = 0; x < 256; ++x)
-        if (pFold[x] == folded[r]) (nVariants++ ? b : a) = static_cast<uint8_t>(x);
-    if (nVariants == 1) b = a;
-    if (nVariants > 2) return -1;
-    const __m128i ka = _mm_set1_epi8(static_cast<char>(a)), kb = _mm_set1_epi8(static_cast<char>(b));
-    size_t nFound = 0;
-    const double t0 = Now();
-    for (LONGLONG n = 0; n < nSize; n += kSlice) {
-        const uint8_t* p = src.Bytes(n, static_cast<uint32_t>(kSlice + m + 16));
-        for (uint32_t i = 0; i < kSlice; i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + r));
-            for (unsigned mask = static_cast<unsigned>(
-                     _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, ka), _mm_cmpeq_epi8(v, kb))));
-                 mask; mask &= mask - 1) {
-                const uint8_t* q = p + i + __builtin_ctz(mask);
-                size_t k = 0;
-                while (k < m && pFold[q[k]] == folded[k]) ++k;
-                nFound += k == m;
-            }
-        }
-    }
-    const double t = Now() - t0;
-    return nFound ? -1 : t;
-}
-
 void PrintMemoryPieces() {
     const LONGLONG nSize = kTextSize;
     printf("\n%-40s %12s %12s %7s\n", "in memory, no mapping (1 GiB walked)", "MiB/s", "OR MiB/s", "ratio");
@@ -413,9 +372,6 @@ void PrintMemoryPieces() {
             const double t = Now() - t0;
             row(std::string("TextFind ") + kEncodingNames[int(e)] + ", match case " + (bMatchCase ? "on" : "off"),
                 find.GetState() == TextFind::State::NotFound ? t : -1);
-            if (e == Encoding::Ansi && !bMatchCase)
-                row("  rarest byte, 16 a round (a proposal)",
-                    RareByteScan(src, nSize, Needle(e, true), FindFoldTables::AnsiBytes()));
         }
         if (e != Encoding::Utf8) {
             LineSeek seek(nSize, nSize + 1, e == Encoding::Utf16 ? 2 : 1, 0);
