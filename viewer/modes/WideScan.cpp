@@ -23,7 +23,10 @@ const uint8_t* FindEitherByUnit(const uint8_t* q, const uint8_t* pEnd, uint16_t 
 namespace {
 
 bool HasSse2() {
-    static const bool bHas = __builtin_cpu_supports("sse2");
+    static const bool bHas = [] {
+        __builtin_cpu_init();  // a first call may come before the runtime's own start has run it
+        return __builtin_cpu_supports("sse2") != 0;
+    }();
     return bHas;
 }
 
