@@ -1,7 +1,10 @@
 #pragma once
-// What every benchmark needs: a clock in seconds, writing bytes at an offset, removing a tree.
+// What every benchmark needs: a clock in seconds, the working set, writing bytes at an offset,
+// removing a tree.
 
 #include <windows.h>
+
+#include <psapi.h>
 
 #include <string>
 
@@ -18,6 +21,13 @@ inline double Now() {
     LARGE_INTEGER t;
     ::QueryPerformanceCounter(&t);
     return double(t.QuadPart) / double(f.QuadPart);
+}
+
+// The process's working set in bytes; 0 when it cannot be had.
+inline size_t WorkingSet() {
+    PROCESS_MEMORY_COUNTERS pmc = {};
+    pmc.cb = sizeof pmc;
+    return ::GetProcessMemoryInfo(::GetCurrentProcess(), &pmc, sizeof pmc) ? pmc.WorkingSetSize : 0;
 }
 
 inline bool WriteAt(HANDLE h, LONGLONG nOffset, const std::string& data) {

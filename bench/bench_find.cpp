@@ -8,7 +8,6 @@
 // the 8 GiB file is searched, and how soon the progress shows.
 #include <windows.h>
 #include <emmintrin.h>
-#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +28,7 @@
 namespace {
 
 using bench::Now;
+using bench::WorkingSet;
 using bench::WriteAt;
 
 CWinApp g_app("bench_find");
@@ -386,12 +386,6 @@ void PrintMemoryPieces() {
 }
 
 // ---- Through the control on a window -------------------------------------------------
-
-size_t WorkingSet() {
-    PROCESS_MEMORY_COUNTERS pmc = {};
-    pmc.cb = sizeof pmc;
-    return ::GetProcessMemoryInfo(::GetCurrentProcess(), &pmc, sizeof pmc) ? pmc.WorkingSetSize : 0;
-}
 
 // The control's parent: takes the search's end itself, so that no box holds the bench.
 class BenchFrame : public CWnd {

@@ -5,7 +5,6 @@
 // clipboard, a plain 64 KiB ReadFile/WriteFile copy). A second table splits a paint and a move
 // into their pieces, to show what a figure far from its limit is made of.
 #include <windows.h>
-#include <psapi.h>
 #include <winioctl.h>
 
 #include <algorithm>
@@ -28,6 +27,7 @@
 namespace {
 
 using bench::Now;
+using bench::WorkingSet;
 using bench::WriteAt;
 
 CWinApp g_app("bench_viewer");
@@ -96,12 +96,6 @@ bool MakeScriptFiles(const std::string& dir, ScriptFiles* pFiles) {
     pFiles->utf8 = dir + "\\rows-utf8.txt";
     pFiles->cjk = dir + "\\rows-cjk.txt";
     return WriteWhole(pFiles->ascii, ascii) && WriteWhole(pFiles->utf8, utf8) && WriteWhole(pFiles->cjk, cjk);
-}
-
-size_t WorkingSet() {
-    PROCESS_MEMORY_COUNTERS pmc = {};
-    pmc.cb = sizeof pmc;
-    return ::GetProcessMemoryInfo(::GetCurrentProcess(), &pmc, sizeof pmc) ? pmc.WorkingSetSize : 0;
 }
 
 // The control's parent: a plain top-level window whose client area the control fills.
