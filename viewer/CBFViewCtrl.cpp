@@ -238,6 +238,10 @@ CViewMode* CBFViewCtrl::CreateDisplayMode(int nType) {
 
 LRESULT CBFViewCtrl::NotifyParent(UINT nCode) {
     NMHDR hdr = {};
+    return SendNotify(hdr, nCode);
+}
+
+LRESULT CBFViewCtrl::SendNotify(NMHDR& hdr, UINT nCode) {
     hdr.hwndFrom = m_hWnd;
     hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
     hdr.code = nCode;

@@ -126,6 +126,9 @@ protected:
     short DetectDisplayType();
     CViewMode* CreateDisplayMode(int nType);
     LRESULT NotifyParent(UINT nCode);
+    // Sends the notification, its header filled in with the control and nCode, to the owner
+    // (else the parent); 0 when there is none.
+    LRESULT SendNotify(NMHDR& hdr, UINT nCode);
     void UpdateLineHeight();
     void UpdateScrollPos();
     void DrawContents(CDC* pDC);
@@ -179,6 +182,8 @@ private:
     void EndProgress();
     // The outcome to the owner; TRUE when it answered that it tells the user itself.
     BOOL NotifySearch(SearchOutcome outcome, LONGLONG nOffset, LONGLONG nLength);
+    // A find that ended without a match: told to the owner, else said in a box.
+    void ReportNotFound();
     // Brings the bytes [nOffset, nOffset + nLength) into view: their row on screen (jumped to
     // the top when bJump, else only when it is not shown) and the columns scrolled to them.
     void ShowPlace(LONGLONG nOffset, LONGLONG nLength, bool bJump);

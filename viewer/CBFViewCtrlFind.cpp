@@ -123,11 +123,7 @@ BOOL CBFViewCtrl::StartFind(const FindQuery& query) {
         // No byte of this file's encoding spells it: not found, without reading the file.
         m_strSearchText = query.strText;
         m_bSeekingLine = false;
-        if (!NotifySearch(SearchOutcome::NotFound, -1, 0)) {
-            CString strText;
-            strText.Format("Cannot find \"%s\".", static_cast<LPCSTR>(ToAnsi(m_strSearchText)));
-            AfxMessageBox(strText, MB_OK | MB_ICONINFORMATION);
-        }
+        ReportNotFound();
         return TRUE;
     case Encoded::Ok:
         break;
@@ -248,7 +244,6 @@ void CBFViewCtrl::OnSearchEnded(WPARAM nTag) {
         return;
     }
 
-    CString strText;
     switch (outcome) {
     case CSearchWorker::Outcome::Found:
         if (!m_bSeekingLine) m_pMode->SetSelection(nOffset, nOffset + nLength);
@@ -256,12 +251,7 @@ void CBFViewCtrl::OnSearchEnded(WPARAM nTag) {
         NotifySearch(SearchOutcome::Found, nOffset, nLength);
         return;
     case CSearchWorker::Outcome::NotFound:
-        if (NotifySearch(SearchOutcome::NotFound, -1, 0)) return;
-        if (m_bSeekingLine)
-            strText.Format("The file has no line %lld.", static_cast<long long>(m_nSeekLine));
-        else
-            strText.Format("Cannot find \"%s\".", static_cast<LPCSTR>(ToAnsi(m_strSearchText)));
-        AfxMessageBox(strText, MB_OK | MB_ICONINFORMATION);
+        ReportNotFound();
         return;
     case CSearchWorker::Outcome::Cancelled:
         NotifySearch(SearchOutcome::Cancelled, -1, 0);
@@ -275,16 +265,20 @@ void CBFViewCtrl::OnSearchEnded(WPARAM nTag) {
 
 BOOL CBFViewCtrl::NotifySearch(SearchOutcome outcome, LONGLONG nOffset, LONGLONG nLength) {
     NMBFVSEARCH nm = {};
-    nm.hdr.hwndFrom = m_hWnd;
-    nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
-    nm.hdr.code = BFVN_SEARCHDONE;
     nm.outcome = outcome;
     nm.nOffset = nOffset;
     nm.nLength = nLength;
-    HWND hTarget = ::GetWindow(m_hWnd, GW_OWNER);
-    if (!hTarget) hTarget = ::GetParent(m_hWnd);
-    if (!hTarget || !::IsWindow(hTarget)) return FALSE;
-    return ::SendMessageA(hTarget, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm)) != 0;
+    return SendNotify(nm.hdr, BFVN_SEARCHDONE) != 0;
+}
+
+void CBFViewCtrl::ReportNotFound() {
+    if (NotifySearch(SearchOutcome::NotFound, -1, 0)) return;
+    CString strText;
+    if (m_bSeekingLine)
+        strText.Format("The file has no line %lld.", static_cast<long long>(m_nSeekLine));
+    else
+        strText.Format("Cannot find \"%s\".", static_cast<LPCSTR>(ToAnsi(m_strSearchText)));
+    AfxMessageBox(strText, MB_OK | MB_ICONINFORMATION);
 }
 
 // ---- bringing a place into view ----
