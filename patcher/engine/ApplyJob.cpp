@@ -125,11 +125,20 @@ bool WriteImage(const char* pszPath, const RomImage& image) {
 
 ApplyOutcome ApplyJob::Run(const HostCallbacks* pHost, const HostRomInfo* pRomInfo, SetSizeProc pfnSetSize,
                            const char* pszPatchPath, const char* pszOutputPath) {
+    return RunChain(pHost, pRomInfo, pfnSetSize, {pszPatchPath ? pszPatchPath : ""}, pszOutputPath);
+}
+
+ApplyOutcome ApplyJob::RunChain(const HostCallbacks* pHost, const HostRomInfo* pRomInfo, SetSizeProc pfnSetSize,
+                                const std::vector<std::string>& patchPaths, const char* pszOutputPath) {
     ApplyOutcome out;
-    out.format = PatchFormatOfPath(pszPatchPath);
-    if (out.format == PatchFormat::Unknown) {
-        out.status = ApplyStatus::UnknownFormat;
-        return out;
+    out.steps = static_cast<int>(patchPaths.size());
+    // Every step's reader is known before the host is asked for anything.
+    for (size_t i = 0; i < patchPaths.size(); ++i) {
+        if (PatchFormatOfPath(patchPaths[i].c_str()) == PatchFormat::Unknown) {
+            out.status = ApplyStatus::UnknownFormat;
+            out.step = static_cast<int>(i) + 1;
+            return out;
+        }
     }
 
     RomImage image;
@@ -143,12 +152,20 @@ ApplyOutcome ApplyJob::Run(const HostCallbacks* pHost, const HostRomInfo* pRomIn
     if (pfnFetch && pRomInfo) pfnFetch(&pBlock, &dwSize, pRomInfo->romHandle, 0xFFFFFFFF, pfnSetSize);
     image.Adopt(pBlock, dwSize);
 
-    if (out.format == PatchFormat::Ips) {
-        out.status = ApplyIps(pszPatchPath, image);
-    } else {
-        ApplyChecksummed(pszPatchPath, image, out);
+    for (size_t i = 0; i < patchPaths.size(); ++i) {
+        const char* pszPatchPath = patchPaths[i].c_str();
+        out = ApplyOutcome{};
+        out.steps = static_cast<int>(patchPaths.size());
+        out.step = static_cast<int>(i) + 1;
+        out.format = PatchFormatOfPath(pszPatchPath);
+        if (out.format == PatchFormat::Ips) {
+            out.status = ApplyIps(pszPatchPath, image);
+        } else {
+            ApplyChecksummed(pszPatchPath, image, out);
+        }
+        if (out.status != ApplyStatus::Written) return out;
     }
-    if (out.status != ApplyStatus::Written) return out;
+    out.step = 0;
 
     if (!WriteImage(pszOutputPath, image)) {
         out.status = ApplyStatus::WriteFailed;

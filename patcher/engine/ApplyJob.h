@@ -1,10 +1,12 @@
 #pragma once
-// One patch applied to the host's ROM, without a window: the image fetched from the host, the
-// patch read and applied by its format, the result written. What the user is told is the
+// One patch, or a chain of them, applied to the host's ROM without a window: the image
+// fetched from the host once, each patch read and applied by its format to the result of the
+// one before, the last result written. What the user is told is the
 // caller's; the engine's diagnostic lines go to standard output.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "boundary/HostTypes.h"
 #include "patcher/engine/PatchFormat.h"
@@ -19,6 +21,9 @@ enum class ApplyStatus {
     WrongResult,    // the result's CRC32 is not the target's (figures below)
     OutOfMemory,    // the heap could not supply the image, the patch or the result
     WriteFailed,    // the output file could not be written whole (none is left behind)
+    RomUnreadable,  // the host handed over no bytes: nothing is patched
+    AlreadyPatched, // the image is already the patch's target (size and CRC32), not its source
+    WindowChecksum, // a decoded target window's Adler-32 is not the one the patch carries
 };
 
 struct ApplyOutcome {
@@ -31,6 +36,11 @@ struct ApplyOutcome {
     uint32_t actualCrc = 0;
     uint32_t actualSize = 0;
     std::string outPath;  // Written only
+    // The chain's length, and the step (from 1) that the status is about: the step that
+    // failed, or 0 when the failure came before any patch was read (RomUnreadable) or after
+    // the last one (WriteFailed), and when the whole chain was written.
+    int steps = 0;
+    int step = 0;
 };
 
 class ApplyJob {
@@ -40,4 +50,8 @@ public:
     // pszOutputPath. After any failure no output file was created or changed.
     static ApplyOutcome Run(const HostCallbacks* pHost, const HostRomInfo* pRomInfo, SetSizeProc pfnSetSize,
                             const char* pszPatchPath, const char* pszOutputPath);
+    // The same for the patches in order, each applied to the result of the one before with
+    // all its checks; the first failure ends the chain and nothing is written.
+    static ApplyOutcome RunChain(const HostCallbacks* pHost, const HostRomInfo* pRomInfo, SetSizeProc pfnSetSize,
+                                 const std::vector<std::string>& patchPaths, const char* pszOutputPath);
 };

@@ -18,6 +18,7 @@ PatchFormat PatchFormatOfPath(const char* pszPath) noexcept {
     if (std::memcmp(ext, "ips", 3) == 0) return PatchFormat::Ips;
     if (std::memcmp(ext, "bps", 3) == 0) return PatchFormat::Bps;
     if (std::memcmp(ext, "ups", 3) == 0) return PatchFormat::Ups;
+    if (std::memcmp(ext, "xde", 3) == 0 || std::memcmp(ext, "vcd", 3) == 0) return PatchFormat::Xdelta;
     return PatchFormat::Unknown;
 }
 
@@ -26,6 +27,7 @@ const char* PatchFormatName(PatchFormat format) noexcept {
     case PatchFormat::Ips: return "IPS";
     case PatchFormat::Bps: return "BPS";
     case PatchFormat::Ups: return "UPS";
+    case PatchFormat::Xdelta: return "xdelta";
     case PatchFormat::Unknown: break;
     }
     return "";
