@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Generates the demo collection: made-up ROM images, IPS, BPS and UPS patches for them and
-their readmes.
+"""Generates the demo collection: made-up ROM images, IPS, BPS, UPS and xdelta patches for them
+and their readmes (the xdelta patch is made by the xdelta3 program, which the set-up installs).
 
     python3 scripts/make_demo.py FOLDER
 
@@ -13,7 +13,9 @@ Nothing copyrighted: every byte is generated here, the same on every run.
 import os
 import random
 import shutil
+import subprocess
 import sys
+import tempfile
 import zlib
 
 
@@ -33,6 +35,30 @@ def ips(records, cut=0):
             out += len(data).to_bytes(2, "big") + data
     out += b"EOF"
     return bytes(out[:len(out) - cut] if cut else out)
+
+
+def apply_ips(image, records):
+    """What an IPS file made by ips(records) turns image into."""
+    out = bytearray(image)
+    for off, data in records:
+        data = bytes([data[1]]) * data[0] if isinstance(data, tuple) else data
+        if off + len(data) > len(out):
+            out += bytes(off + len(data) - len(out))
+        out[off:off + len(data)] = data
+    return bytes(out)
+
+
+def xdelta(source, target):
+    """A VCDIFF file made by the xdelta3 program (no application header: the same bytes on
+    every run, whatever the temporary names)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        src, tgt, out = (os.path.join(tmp, n) for n in ("source", "target", "patch"))
+        for path, data in ((src, source), (tgt, target)):
+            with open(path, "wb") as f:
+                f.write(data)
+        subprocess.run(["xdelta3", "-e", "-9", "-A", "-S", "djw", "-f", "-s", src, tgt, out], check=True)
+        with open(out, "rb") as f:
+            return f.read()
 
 
 def number(value):
@@ -220,6 +246,37 @@ def make_patches(base, images):
         "Made for another dump of Demo Quest (F).", "",
         "The plug-in compares the ROM's CRC32 and size with the ones this patch expects",
         "and refuses it: nothing is written, nothing is started."]))
+
+    # xdelta, the format of most large hacks: this one moves a block and doubles the ROM with a
+    # second world made from the first.
+    grown = bytearray(quest)
+    grown[0xA0:0xAC] = b"QUETE XDELTA"
+    grown[0x4000:0x4800] = quest[0x8000:0x8800]
+    second = bytearray(quest)
+    second[0x100:0x110] = b"MONDE NUMERO 2\0\0"
+    grown += second
+    write(p("Hacks", "extension_42.xdelta"), xdelta(quest, bytes(grown)))
+    write(p("Hacks", "extension_42.txt"), ascii_text([
+        "Extension of Demo Quest, as an xdelta (VCDIFF) patch", "",
+        "Doubles the ROM to 128 KiB: a second world after the first one.",
+        "Each window of the result carries an Adler-32 checksum; a ROM that is not",
+        "the one the patch was made from is refused and nothing is written."]))
+    # A chain: a translation and the fix made for its result, applied together in one OK
+    # (Ctrl+click the translation, then the fix).
+    translation = [(0xA0, b"QUETE TRAD.\0"), (0x2000, b"Nouvelle partie\0Options\0Credits\0")]
+    write(p("Traductions", "trad_42_v3.ips"), ips(translation))
+    write(p("Traductions", "trad_42_v3.txt"), utf16_text([
+        "Traduction fran\u00e7aise v3 de Demo Quest (IPS)", "",
+        "Appliquez ensuite le correctif trad_42_v3_correctif.bps, fait pour le r\u00e9sultat",
+        "de cette traduction : Ctrl+clic sur les deux patchs, dans cet ordre, puis OK."]))
+    translated = apply_ips(quest, translation)
+    fix, _ = bps(translated, [("source", 0x2018), ("data", b"Cr\xe9dits\0"),
+                              ("source_copy", len(translated) - 0x2020, 0x2020)])
+    write(p("Traductions", "trad_42_v3_correctif.bps"), fix)
+    write(p("Traductions", "trad_42_v3_correctif.txt"), utf16_text([
+        "Correctif de la traduction v3 (BPS)", "",
+        "Fait pour la ROM d\u00e9j\u00e0 traduite par trad_42_v3.ips : seul, sur la ROM d'origine,",
+        "il est refus\u00e9 (son CRC32 attendu n'est pas celui de la ROM)."]))
 
 
 def main(root):
