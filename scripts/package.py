@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""The user's package: vortane-<version>.zip with the DLL and the French guide.
+"""The user's package: vortane-<version>.zip with the DLL, the French guide and the licence.
 
     python3 scripts/package.py build DLL DIST      writes DIST/vortane-<version>.zip, prints its path
     python3 scripts/package.py check ZIP DLL DIR   unpacks ZIP into the empty folder DIR and checks it
 
 The version is the DLL's ProductVersion as res/vortane.rc gives it. The guide's source,
 docs/LISEZMOI.txt, is UTF-8 with LF; the package holds it in Windows-1252 with CR LF, as a
-user's Notepad reads it.
+user's Notepad reads it. The licence (LICENSE, the GNU GPL version 2, ASCII) goes in as
+COPYING.txt with CR LF.
 """
 import os
 import re
@@ -18,6 +19,8 @@ RC = os.path.join(ROOT, "res", "vortane.rc")
 GUIDE = os.path.join(ROOT, "docs", "LISEZMOI.txt")
 DLL_NAME = "vortane.dll"
 GUIDE_NAME = "LISEZMOI.txt"
+LICENSE = os.path.join(ROOT, "LICENSE")
+LICENSE_NAME = "COPYING.txt"
 
 
 def version():
@@ -38,6 +41,11 @@ def guide_bytes():
     return text.replace("\n", "\r\n").encode("cp1252")
 
 
+def license_bytes():
+    with open(LICENSE, "rb") as f:
+        return f.read().replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
+
+
 def build(dll, dist):
     os.makedirs(dist, exist_ok=True)
     path = os.path.join(dist, f"vortane-{version()}.zip")
@@ -45,6 +53,7 @@ def build(dll, dist):
     with zipfile.ZipFile(tmp, "w", zipfile.ZIP_DEFLATED) as z:
         z.write(dll, DLL_NAME)
         z.writestr(GUIDE_NAME, guide_bytes())
+        z.writestr(LICENSE_NAME, license_bytes())
     os.replace(tmp, path)
     print(path)
 
@@ -60,8 +69,8 @@ def check(zip_path, dll, folder):
         if bad:
             faults.append(f"{bad}: CRC mismatch in the zip")
         names = sorted(z.namelist())
-        if names != sorted([DLL_NAME, GUIDE_NAME]):
-            faults.append(f"holds {names}, not {DLL_NAME} and {GUIDE_NAME} alone")
+        if names != sorted([DLL_NAME, GUIDE_NAME, LICENSE_NAME]):
+            faults.append(f"holds {names}, not {DLL_NAME}, {GUIDE_NAME} and {LICENSE_NAME} alone")
         if os.listdir(folder):
             faults.append(f"{folder} is not empty")
         z.extractall(folder)
@@ -82,14 +91,20 @@ def check(zip_path, dll, folder):
             text = ""
         if b"\xc3" in data:
             faults.append(f"{GUIDE_NAME} holds UTF-8 sequences")
-        for needle in ("IPSBasePath", "OutputPath", "Erreur sur le parse du fichier %s. Fichier incorrect?"):
+        for needle in ("IPSBasePath", "OutputPath", "Erreur sur le parse du fichier %s. Fichier incorrect?",
+                       "GPL"):
             if needle not in text:
                 faults.append(f"{GUIDE_NAME} does not mention {needle!r}")
+    licence = os.path.join(folder, LICENSE_NAME)
+    if os.path.isfile(licence):
+        data = open(licence, "rb").read()
+        if b"GNU GENERAL PUBLIC LICENSE" not in data or b"Version 2" not in data:
+            faults.append(f"{LICENSE_NAME} is not the GNU GPL version 2")
     for f in faults:
         print(f"package check: {f}", file=sys.stderr)
     if faults:
         sys.exit(1)
-    print(f"package check: {zip_path} holds the tested {DLL_NAME} and {GUIDE_NAME}")
+    print(f"package check: {zip_path} holds the tested {DLL_NAME}, {GUIDE_NAME} and {LICENSE_NAME}")
 
 
 if __name__ == "__main__":
