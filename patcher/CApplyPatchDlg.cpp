@@ -221,7 +221,7 @@ void CApplyPatchDlg::OnOK() {
 }
 
 void CApplyPatchDlg::ApplyPatch(CString patchPath, CString* pOutPath) {
-    const CString strOut = OutputFileName::Build(m_strOutputFolder, m_pRomInfo ? m_pRomInfo->romName : "");
+    const CString strOut = OutputFileName::Build(m_strOutputFolder, m_pRomInfo ? m_pRomInfo->romName : "", RomNumber());
     const ApplyOutcome outcome = ApplyJob::Run(m_pHost, m_pRomInfo, &setSize, patchPath, strOut);
     if (outcome.status == ApplyStatus::Written) {
         if (pOutPath) *pOutPath = outcome.outPath.c_str();

@@ -377,6 +377,40 @@ TEST_F(PatchDialogTest, OkWritesThePatchedRomAndLaunchesItOnlyWhenTicked) {
     }
 }
 
+// Two ROMs whose names the host could only hand over with '?' in them: each patched ROM
+// keeps a file of its own.
+TEST_F(PatchDialogTest, RomsWhoseNamesLostCharactersGetOutputsOfTheirOwn) {
+    const std::vector<Rec> recs = {{0, "P", 0, 0}};
+    Put("both_41_42.ips", IpsText::Encode(recs));
+    const char kLostName[] = "Pok??mon (J)";
+    struct Case {
+        int nRomNumber;
+        std::string rom;
+        const char* output;
+    } cases[] = {
+        {41, "first ROM", "patched_Pok__mon (J) [41].gba"},
+        {42, "second ROM", "patched_Pok__mon (J) [42].gba"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nRomNumber);
+        m_host.m_rom = c.rom;
+        bool bSelected = false;
+        MessageBoxWatcher boxes(IDOK, "VORTANE");
+        D driver([&](HWND h) {
+            bSelected = D::SelectPatch(h, "both_41_42.ips") && D::SetLaunch(h, true);
+            D::Press(h, IDOK);
+        });
+        m_host.Click(kLostName, c.nRomNumber);
+        EXPECT_EQ(driver.Finish(), "");
+        ASSERT_TRUE(bSelected);
+        EXPECT_EQ(m_host.Launched(), Strings{m_out.File(c.output)});
+        EXPECT_TRUE(boxes.Boxes().empty());
+    }
+    for (const Case& c : cases)
+        EXPECT_EQ(testpaths::ReadFileBytes(m_out.File(c.output)), IpsText::Applied(c.rom, recs)) << c.output;
+    EXPECT_EQ(testpaths::FilesIn(m_out.Path()).size(), 2u);
+}
+
 TEST_F(PatchDialogTest, PatchThatFailsToParseShowsTheBoxAndLaunchesNothing) {
     const std::string cases[] = {
         IpsText::Encode({{0, "abc", 0, 0}}, false),          // complete records, no end marker
