@@ -179,7 +179,7 @@ void CApplyPatchDlg::OnFont() { m_viewer.ChooseViewFont(); }
 
 bool CApplyPatchDlg::BrowseAndStore(const char* pszTitle, const char* pszSetting, CString& rFolder) {
     CFolderPicker picker;
-    if (picker.Browse(m_hWnd, CString(), pszTitle) != 0) return false;
+    if (picker.Browse(m_hWnd, CString(), pszTitle, rFolder) != 0) return false;
     rFolder = picker.GetPath();
     WriteSetting(pszSetting, rFolder);
     return true;

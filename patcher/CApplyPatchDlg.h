@@ -65,8 +65,8 @@ private:
     // What opens each listed patch, by the index its list item keeps as its data.
     std::vector<CString> m_arrPatchPaths;
 
-    // Asks for a folder in a fresh picker owned by the dialog; a chosen one goes into rFolder
-    // and the setting at once. False when none was chosen (rFolder unchanged).
+    // Asks for a folder in a fresh picker owned by the dialog, opened on rFolder; a chosen one
+    // goes into rFolder and the setting at once. False when none was chosen (rFolder unchanged).
     bool BrowseAndStore(const char* pszTitle, const char* pszSetting, CString& rFolder);
     // The base folder as the folder lists name it: a drive's root (C:\) without its separator,
     // so that "\" and "\Hacks" added to it make the folders' paths.

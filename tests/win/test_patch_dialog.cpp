@@ -509,6 +509,70 @@ TEST_F(PatchDialogTest, FoldersChosenThroughTheButtonsAreStoredAndSurviveCancel)
     EXPECT_TRUE(out.boxes.empty());
 }
 
+TEST_F(PatchDialogTest, EachPickerOpensOnItsCurrentFolder) {
+    bool bBaseShown = false, bOutShown = false, bBaseAnswered = false, bOutAnswered = false;
+    Outcome out = Open([&](HWND h) {
+        HWND hPicker = D::Press(h, 1002) ? D::WaitForPicker(h) : nullptr;
+        bBaseShown = hPicker && PickerDriver::IsSelected(hPicker, m_base.Path());
+        bBaseAnswered = hPicker && D::AnswerPicker(hPicker, nullptr);
+        hPicker = D::Press(h, 1009) ? D::WaitForPicker(h) : nullptr;
+        bOutShown = hPicker && PickerDriver::IsSelected(hPicker, m_out.Path());
+        bOutAnswered = hPicker && D::AnswerPicker(hPicker, nullptr);
+        D::Press(h, IDCANCEL);
+    });
+    EXPECT_EQ(out.driverError, "");
+    ASSERT_TRUE(bBaseAnswered && bOutAnswered);
+    EXPECT_TRUE(bBaseShown) << "the base picker shows the base folder";
+    EXPECT_TRUE(bOutShown) << "the output picker shows the output folder";
+    EXPECT_TRUE(out.boxes.empty());
+}
+
+// OK in the output picker while no folder is selected in it chooses nothing, whatever an earlier
+// picker showed: through the button, and through OK's own question.
+TEST_F(PatchDialogTest, OutputPickerWithoutASelectedFolderChoosesNothing) {
+    TempDir elsewhere;
+    Put("good42.ips", IpsText::Encode({{1, "Z", 0, 0}}));
+    for (bool bThroughOk : {false, true}) {
+        SCOPED_TRACE(bThroughOk ? "OK asks for the output folder" : "button 1009");
+        ASSERT_TRUE(PluginRegistry::Delete("OutputPath"));
+        bool bEarlierShown = false, bNoneSelected = false, bPressed = false, bSelected = true;
+        std::string output;
+        HWND hDialog = nullptr;
+        Outcome out = Open([&](HWND h) {
+            hDialog = h;
+            // The base picker shows another folder and is cancelled.
+            HWND hPicker = D::Press(h, 1002) ? D::WaitForPicker(h) : nullptr;
+            bEarlierShown = hPicker && PickerDriver::SelectPath(hPicker, elsewhere.Path().c_str()) &&
+                            D::AnswerPicker(hPicker, nullptr);
+            if (bThroughOk) bSelected = D::SelectPatch(h, "good42.ips") && D::SetLaunch(h, true);
+            hPicker = D::Press(h, bThroughOk ? IDOK : 1009) ? D::WaitForPicker(h) : nullptr;
+            bNoneSelected = hPicker && PickerDriver::SelectionChain(hPicker).empty();
+            bPressed = hPicker && PickerDriver::Press(hPicker, IDOK);
+            if (hPicker && !bPressed) PickerDriver::Press(hPicker, IDCANCEL);
+            if (bThroughOk) return;
+            output = D::Text(h, 1008);
+            D::Press(h, IDCANCEL);
+        });
+        EXPECT_EQ(out.driverError, "");
+        ASSERT_TRUE(bEarlierShown);
+        ASSERT_TRUE(bSelected);
+        EXPECT_TRUE(bNoneSelected);
+        ASSERT_TRUE(bPressed) << "OK is not greyed while nothing is selected";
+        EXPECT_EQ(Setting("OutputPath"), "<missing>");
+        EXPECT_EQ(Setting("IPSBasePath"), m_base.Path());
+        EXPECT_EQ(m_host.FetchCalls(), 0);
+        EXPECT_TRUE(m_host.Launched().empty());
+        if (bThroughOk) {
+            ASSERT_EQ(out.boxes.size(), 1u);
+            EXPECT_EQ(out.boxes[0].text, kOutputTitle);
+            EXPECT_EQ(out.boxes[0].owner, hDialog);
+        } else {
+            EXPECT_EQ(output, "");
+            EXPECT_TRUE(out.boxes.empty());
+        }
+    }
+}
+
 TEST_F(PatchDialogTest, CancelledBaseBrowseRefillsFromTheUnchangedBase) {
     Put("own42.ips");
     Put("Hacks\\h42.ips");
