@@ -123,7 +123,7 @@ void CApplyPatchDlg::OnSelchangeFolders() {
 
     CDirScanner scanner;
     scanner.ScanFolders(strFolder, FALSE);
-    for (const char* pszPattern : {"*%d*.ips", "*%d*.bps", "*%d*.ups"}) {
+    for (const char* pszPattern : {"*%d*.ips", "*%d*.bps", "*%d*.ups", "*%d*.xdelta", "*%d*.vcdiff"}) {
         CString strPattern;
         strPattern.Format(pszPattern, RomNumber());
         scanner.ScanFiles(strPattern, TRUE, FALSE);

@@ -164,6 +164,9 @@ TEST_F(PatchDialogTest, PatchListHoldsTheFilesNamingTheRomNumber) {
         {"three_formats_in_one_sorted_list", 42,
          {"f42.UPS", "c42.ips", "B42.BPS", "a42.ups", "d42.txt", "e42.bin", "g41.bps", "Hacks\\h42.bps"},
          "\\", {"a42.ups", "B42.BPS", "c42.ips", "f42.UPS"}},
+        {"xdelta_and_vcdiff_in_the_same_list", 42,
+         {"c42.ips", "a42.xdelta", "B42.VCDIFF", "e41.xdelta", "g42.xdelta.txt", "d42.vcdiff", "Hacks\\h42.xdelta"},
+         "\\", {"a42.xdelta", "B42.VCDIFF", "c42.ips", "d42.vcdiff"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
