@@ -150,7 +150,7 @@ bool DemoDriver::Drive(HWND dlg) {
     }
     size_t slash = patch.find_last_of('\\');
     std::string folder = slash == std::string::npos ? "\\" : "\\" + patch.substr(0, slash);
-    if (!ChooseFolder(dlg, folder) || !ChoosePatch(dlg, patch)) {
+    if (!ChooseFolder(dlg, folder) || !ChoosePatch(dlg, patch, 0)) {
         Click(dlg, IDCANCEL);
         return false;
     }
@@ -189,16 +189,25 @@ bool DemoDriver::ChooseFolder(HWND dlg, const std::string& folder) {
     return true;
 }
 
-bool DemoDriver::ChoosePatch(HWND dlg, const std::string& patch) {
+bool DemoDriver::ChoosePatch(HWND dlg, const std::string& patch, WPARAM keys) {
     HWND list = GetDlgItem(dlg, kPatches);
     LRESULT i = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(patch.c_str()));
     if (i == LB_ERR) {
         Say("no patch " + patch + " in the dialog's list");
         return false;
     }
-    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
-    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(kPatches, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-    return true;
+    // Scrolled to, then clicked in its rectangle: the list notifies the dialog itself.
+    RECT client = {}, item = {};
+    GetClientRect(list, &client);
+    SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    if (item.top < client.top || item.bottom > client.bottom) {
+        SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(i), 0);
+        SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    }
+    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
+    SendMessageA(list, WM_LBUTTONUP, keys, at);
+    return SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0;
 }
 
 std::string DemoDriver::FirstPatchWithReadme(HWND dlg) {

@@ -174,20 +174,19 @@ TEST_F(PatchDialogTest, PatchListHoldsTheFilesNamingTheRomNumber) {
         for (const std::string& f : c.files) Put(base, f);
         ASSERT_TRUE(PluginRegistry::Set("IPSBasePath", base.Path()));
         bool bSelected = false;
-        Strings patches;
-        int nPatchSelected = -2;
+        Strings patches, selected = {"<unread>"};
         Outcome out = Open(
             [&](HWND h) {
                 bSelected = D::SelectFolder(h, c.folder);
                 patches = D::PatchItems(h);
-                nPatchSelected = D::PatchSelection(h);
+                selected = D::SelectedPatches(h);
                 D::Press(h, IDCANCEL);
             },
             c.nRomNumber);
         EXPECT_EQ(out.driverError, "");
         EXPECT_TRUE(bSelected) << c.folder;
         EXPECT_EQ(patches, c.patches);
-        EXPECT_EQ(nPatchSelected, LB_ERR);
+        EXPECT_EQ(selected, Strings{});
     }
 }
 
