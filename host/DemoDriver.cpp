@@ -142,7 +142,15 @@ HWND DemoDriver::WaitForPatchDialog() {
 }
 
 bool DemoDriver::Drive(HWND dlg) {
-    std::string patch = m_patch.empty() ? FirstPatchWithReadme(dlg) : m_patch;
+    std::vector<std::string> patches;
+    for (size_t start = 0; start <= m_patch.size() && !m_patch.empty();) {
+        size_t end = m_patch.find('|', start);
+        if (end == std::string::npos) end = m_patch.size();
+        patches.push_back(m_patch.substr(start, end - start));
+        start = end + 1;
+    }
+    if (patches.empty()) patches.push_back(FirstPatchWithReadme(dlg));
+    const std::string& patch = patches.front();
     if (patch.empty()) {
         Say("no patch with a readme is listed");
         Click(dlg, IDCANCEL);
@@ -150,11 +158,15 @@ bool DemoDriver::Drive(HWND dlg) {
     }
     size_t slash = patch.find_last_of('\\');
     std::string folder = slash == std::string::npos ? "\\" : "\\" + patch.substr(0, slash);
-    if (!ChooseFolder(dlg, folder) || !ChoosePatch(dlg, patch, 0)) {
+    bool chosen = ChooseFolder(dlg, folder);
+    for (size_t i = 0; i < patches.size() && chosen; ++i) chosen = ChoosePatch(dlg, patches[i], i ? MK_CONTROL : 0);
+    if (!chosen) {
         Click(dlg, IDCANCEL);
         return false;
     }
-    Say("folder " + folder + ", patch " + patch);
+    std::string named = patches.front();
+    for (size_t i = 1; i < patches.size(); ++i) named += ", " + patches[i];
+    Say("folder " + folder + (patches.size() > 1 ? ", patches " : ", patch ") + named);
     Say("readme shown: " + Text(GetDlgItem(dlg, kReadmePath)));
     SendMessageA(GetDlgItem(dlg, kLaunch), BM_SETCHECK, BST_CHECKED, 0);
 
@@ -234,7 +246,9 @@ bool DemoDriver::WaitForClose(HWND dlg) {
         if (!IsWindow(dlg)) return true;
         for (HWND hwnd : DialogsOf(m_dwDialogThread)) {
             if (hwnd == dlg || !FirstSight(hwnd)) continue;
-            clean = false;
+            // The question before several patches is answered yes: the order they were clicked in.
+            const bool question = Text(hwnd) == kCaption && GetDlgItem(hwnd, IDYES) != nullptr;
+            if (!question) clean = false;
             if (Text(hwnd) == kCaption) {
                 Say("message box: " + Text(GetDlgItem(hwnd, kMessageText)));
                 // The box over the dialog, as the user sees it: it shows centred on its owner.
@@ -244,7 +258,8 @@ bool DemoDriver::WaitForClose(HWND dlg) {
                     if (WindowShot::Save(dlg, path, &error)) Say("screenshot " + path);
                     else Say("no screenshot of the box: " + error);
                 }
-                Click(hwnd, IDOK);
+                Click(hwnd, question ? IDYES : IDOK);
+                if (question) Say("answered yes");
             } else {
                 Say("the plug-in asks for a folder (\"" + Text(hwnd) + "\"): cancelled; preset OutputPath");
                 Click(hwnd, IDCANCEL);
