@@ -41,9 +41,13 @@ CString ApplyMessages::For(const ApplyOutcome& outcome, const char* pszPatchPath
     case ApplyStatus::WrongResult:
         text.Format(kWrongResult, pszPatchPath, unsigned(outcome.actualCrc), unsigned(outcome.expectedCrc));
         break;
-    case ApplyStatus::OutOfMemory:
-        text.Format(kNoMemory, PatchFormatName(outcome.format), pszPatchPath);
+    case ApplyStatus::OutOfMemory: {
+        // Memory may run out before any patch was read: the format is then the path's.
+        const PatchFormat format =
+            outcome.format != PatchFormat::Unknown ? outcome.format : PatchFormatOfPath(pszPatchPath);
+        text.Format(kNoMemory, PatchFormatName(format), pszPatchPath);
         break;
+    }
     case ApplyStatus::WriteFailed:
         text.Format(kWriteError, pszOutputPath);
         break;

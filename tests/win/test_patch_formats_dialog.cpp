@@ -235,6 +235,12 @@ TEST(ApplyMessagesText, ChainTextsNameTheStepAndItsPatch) {
         {outcome(ApplyStatus::RomUnreadable, 0), ApplyMessages::kRomUnreadable},
         {outcome(ApplyStatus::WriteFailed, 0), Text(ApplyMessages::kWriteError, kOut)},
         {outcome(ApplyStatus::PatchNotFound, 2), ""},  // standard output alone says so
+        {[&] {
+             ApplyOutcome o = outcome(ApplyStatus::OutOfMemory, 0);  // before any patch was read
+             o.format = PatchFormat::Unknown;
+             return o;
+         }(),
+         Text(ApplyMessages::kNoMemory, "IPS", "C:\\ips\\a42.ips")},
         {outcome(ApplyStatus::ParseError, 7), Text(ApplyMessages::kParseError, "C:\\ips\\a42.ips")},  // no such step
     };
     for (const Case& c : cases) {
