@@ -22,5 +22,19 @@ public:
         return static_cast<DWORD_PTR>(::SendMessageA(m_hWnd, LB_GETITEMDATA, nIndex, 0));
     }
     void ResetContent() { ::SendMessageA(m_hWnd, LB_RESETCONTENT, 0, 0); }
+
+    // Lists of several selected items (LBS_EXTENDEDSEL, LBS_MULTIPLESEL); a single-selection
+    // list answers LB_ERR to the first two.
+    int GetSelCount() const { return static_cast<int>(::SendMessageA(m_hWnd, LB_GETSELCOUNT, 0, 0)); }
+    // Up to nMaxItems indices of selected items, in list order, into rgIndex: how many were
+    // written, or LB_ERR.
+    int GetSelItems(int nMaxItems, LPINT rgIndex) const {
+        return static_cast<int>(
+            ::SendMessageA(m_hWnd, LB_GETSELITEMS, nMaxItems, reinterpret_cast<LPARAM>(rgIndex)));
+    }
+    // Positive when the item is selected, 0 when not, LB_ERR for no such item.
+    int GetSel(int nIndex) const { return static_cast<int>(::SendMessageA(m_hWnd, LB_GETSEL, nIndex, 0)); }
+    // The item with the focus rectangle: the one last clicked or reached by a key.
+    int GetCaretIndex() const { return static_cast<int>(::SendMessageA(m_hWnd, LB_GETCARETINDEX, 0, 0)); }
     void GetText(int nIndex, CString& rString) const;
 };

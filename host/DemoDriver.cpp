@@ -142,7 +142,15 @@ HWND DemoDriver::WaitForPatchDialog() {
 }
 
 bool DemoDriver::Drive(HWND dlg) {
-    std::string patch = m_patch.empty() ? FirstPatchWithReadme(dlg) : m_patch;
+    std::vector<std::string> patches;
+    for (size_t start = 0; start <= m_patch.size() && !m_patch.empty();) {
+        size_t end = m_patch.find('|', start);
+        if (end == std::string::npos) end = m_patch.size();
+        patches.push_back(m_patch.substr(start, end - start));
+        start = end + 1;
+    }
+    if (patches.empty()) patches.push_back(FirstPatchWithReadme(dlg));
+    const std::string& patch = patches.front();
     if (patch.empty()) {
         Say("no patch with a readme is listed");
         Click(dlg, IDCANCEL);
@@ -150,11 +158,15 @@ bool DemoDriver::Drive(HWND dlg) {
     }
     size_t slash = patch.find_last_of('\\');
     std::string folder = slash == std::string::npos ? "\\" : "\\" + patch.substr(0, slash);
-    if (!ChooseFolder(dlg, folder) || !ChoosePatch(dlg, patch)) {
+    bool chosen = ChooseFolder(dlg, folder);
+    for (size_t i = 0; i < patches.size() && chosen; ++i) chosen = ChoosePatch(dlg, patches[i], i ? MK_CONTROL : 0);
+    if (!chosen) {
         Click(dlg, IDCANCEL);
         return false;
     }
-    Say("folder " + folder + ", patch " + patch);
+    std::string named = patches.front();
+    for (size_t i = 1; i < patches.size(); ++i) named += ", " + patches[i];
+    Say("folder " + folder + (patches.size() > 1 ? ", patches " : ", patch ") + named);
     Say("readme shown: " + Text(GetDlgItem(dlg, kReadmePath)));
     SendMessageA(GetDlgItem(dlg, kLaunch), BM_SETCHECK, BST_CHECKED, 0);
 
@@ -189,16 +201,25 @@ bool DemoDriver::ChooseFolder(HWND dlg, const std::string& folder) {
     return true;
 }
 
-bool DemoDriver::ChoosePatch(HWND dlg, const std::string& patch) {
+bool DemoDriver::ChoosePatch(HWND dlg, const std::string& patch, WPARAM keys) {
     HWND list = GetDlgItem(dlg, kPatches);
     LRESULT i = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(patch.c_str()));
     if (i == LB_ERR) {
         Say("no patch " + patch + " in the dialog's list");
         return false;
     }
-    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
-    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(kPatches, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-    return true;
+    // Scrolled to, then clicked in its rectangle: the list notifies the dialog itself.
+    RECT client = {}, item = {};
+    GetClientRect(list, &client);
+    SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    if (item.top < client.top || item.bottom > client.bottom) {
+        SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(i), 0);
+        SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    }
+    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
+    SendMessageA(list, WM_LBUTTONUP, keys, at);
+    return SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0;
 }
 
 std::string DemoDriver::FirstPatchWithReadme(HWND dlg) {
@@ -225,7 +246,9 @@ bool DemoDriver::WaitForClose(HWND dlg) {
         if (!IsWindow(dlg)) return true;
         for (HWND hwnd : DialogsOf(m_dwDialogThread)) {
             if (hwnd == dlg || !FirstSight(hwnd)) continue;
-            clean = false;
+            // The question before several patches is answered yes: the order they were clicked in.
+            const bool question = Text(hwnd) == kCaption && GetDlgItem(hwnd, IDYES) != nullptr;
+            if (!question) clean = false;
             if (Text(hwnd) == kCaption) {
                 Say("message box: " + Text(GetDlgItem(hwnd, kMessageText)));
                 // The box over the dialog, as the user sees it: it shows centred on its owner.
@@ -235,7 +258,8 @@ bool DemoDriver::WaitForClose(HWND dlg) {
                     if (WindowShot::Save(dlg, path, &error)) Say("screenshot " + path);
                     else Say("no screenshot of the box: " + error);
                 }
-                Click(hwnd, IDOK);
+                Click(hwnd, question ? IDYES : IDOK);
+                if (question) Say("answered yes");
             } else {
                 Say("the plug-in asks for a folder (\"" + Text(hwnd) + "\"): cancelled; preset OutputPath");
                 Click(hwnd, IDCANCEL);

@@ -36,7 +36,8 @@ private:
     bool Drive(HWND dlg);
     HWND WaitForPatchDialog();
     bool ChooseFolder(HWND dlg, const std::string& folder);
-    bool ChoosePatch(HWND dlg, const std::string& patch);
+    // Clicks the patch's item as a person does, keys (MK_CONTROL) held.
+    bool ChoosePatch(HWND dlg, const std::string& patch, WPARAM keys);
     std::string FirstPatchWithReadme(HWND dlg);
     bool WaitForClose(HWND dlg);
     void Say(const std::string& text);
@@ -44,7 +45,7 @@ private:
     bool FirstSight(HWND hwnd);
 
     DWORD m_dwDialogThread;
-    std::string m_patch;       // as the dialog lists it; empty: the first one with a readme
+    std::string m_patch;       // HostOptions::demoPatch
     std::string m_shotFolder;  // empty: no screenshots
     std::thread m_thread;
     std::atomic<bool> m_succeeded{false};

@@ -17,7 +17,7 @@ bool ParseNumber(const char* text, int& out) {
 
 const char* HostOptions::Usage() {
     return "usage: kessendrale [--plugin DLL] [--collection FOLDER] [--emulator EXE]\n"
-           "                   [--click NUMBER | --demo NUMBER [--demo-patch NAME]] [--shots FOLDER] [--identity]";
+           "                   [--click NUMBER | --demo NUMBER [--demo-patch NAME[|NAME...]]] [--shots FOLDER] [--identity]";
 }
 
 bool HostOptions::Parse(int argc, char** argv) {

@@ -1,7 +1,7 @@
 #pragma once
 // The host's command line:
 //   kessendrale [--plugin DLL] [--collection FOLDER] [--emulator EXE]
-//               [--click NUMBER | --demo NUMBER [--demo-patch NAME]] [--shots FOLDER] [--identity]
+//               [--click NUMBER | --demo NUMBER [--demo-patch NAME[|NAME...]]] [--shots FOLDER] [--identity]
 
 #include <string>
 
@@ -19,7 +19,10 @@ public:
     // --demo: the same, and a driver thread works the dialog, then the host reports and exits.
     bool demo = false;
     int romNumber = 0;
-    std::string demoPatch;   // as the dialog lists it ("Hacks\name.ips"); empty: the first with a readme
+    // As the dialog lists it ("Hacks\name.ips"); several of one folder separated by '|', which
+    // no file name holds (clicked in that order, all but the first with Ctrl); empty: the first
+    // patch with a readme.
+    std::string demoPatch;
     std::string shotFolder;  // --demo writes host.bmp and dialog.bmp here
     // --identity: the plug-in is loaded, its identity texts printed, and the host exits (0 when
     // it loaded with its nine exports) without a window.

@@ -123,7 +123,7 @@ void CApplyPatchDlg::OnSelchangeFolders() {
 
     CDirScanner scanner;
     scanner.ScanFolders(strFolder, FALSE);
-    for (const char* pszPattern : {"*%d*.ips", "*%d*.bps", "*%d*.ups"}) {
+    for (const char* pszPattern : {"*%d*.ips", "*%d*.bps", "*%d*.ups", "*%d*.xdelta", "*%d*.vcdiff"}) {
         CString strPattern;
         strPattern.Format(pszPattern, RomNumber());
         scanner.ScanFiles(strPattern, TRUE, FALSE);
@@ -132,6 +132,7 @@ void CApplyPatchDlg::OnSelchangeFolders() {
     ScopedRedrawOff redrawOff(m_lbPatches.m_hWnd);
     m_lbPatches.ResetContent();
     m_arrPatchPaths.clear();
+    m_selectionOrder.Clear();
     for (const CDirEntry& entry : scanner.m_arrEntries) {
         const int nIndex = m_lbPatches.AddString(WithoutPrefix(entry.m_strPath, strPrefix));
         if (nIndex < 0) continue;
@@ -151,9 +152,23 @@ CString CApplyPatchDlg::PatchPath(int nIndex) const {
     return strPath;
 }
 
+std::vector<int> CApplyPatchDlg::SelectedPatches() const {
+    const int nCount = m_lbPatches.GetSelCount();
+    if (nCount <= 0) return {};
+    std::vector<int> items(static_cast<size_t>(nCount));
+    const int nGot = m_lbPatches.GetSelItems(nCount, items.data());
+    items.resize(nGot > 0 && nGot <= nCount ? static_cast<size_t>(nGot) : 0);
+    return items;
+}
+
 void CApplyPatchDlg::OnSelchangePatches() {
-    const int nIndex = m_lbPatches.GetCurSel();
-    if (nIndex == LB_ERR) return;  // nothing selected: nothing to show
+    m_selectionOrder.Update(SelectedPatches());
+    const std::vector<int>& order = m_selectionOrder.Order();
+    if (order.empty()) return;  // nothing selected: nothing to show
+    // The item clicked or reached by a key; one that a Ctrl+click just took out leaves the
+    // readme to the patch selected last of those that stay.
+    int nIndex = m_lbPatches.GetCaretIndex();
+    if (nIndex < 0 || m_lbPatches.GetSel(nIndex) <= 0) nIndex = order.back();
     const CString strPatch = PatchPath(nIndex);
     if (strPatch.GetLength() < 3) return;
     CString strItem;
@@ -179,7 +194,7 @@ void CApplyPatchDlg::OnFont() { m_viewer.ChooseViewFont(); }
 
 bool CApplyPatchDlg::BrowseAndStore(const char* pszTitle, const char* pszSetting, CString& rFolder) {
     CFolderPicker picker;
-    if (picker.Browse(m_hWnd, CString(), pszTitle) != 0) return false;
+    if (picker.Browse(m_hWnd, CString(), pszTitle, rFolder) != 0) return false;
     rFolder = picker.GetPath();
     WriteSetting(pszSetting, rFolder);
     return true;
@@ -198,7 +213,23 @@ void CApplyPatchDlg::OnBrowseOutputFolder() {
     UpdateData(FALSE);
 }
 
+bool CApplyPatchDlg::ConfirmChain(const std::vector<int>& order) {
+    std::vector<CString> names;
+    for (int nIndex : order) {
+        CString strItem;
+        m_lbPatches.GetText(nIndex, strItem);
+        names.push_back(strItem);
+    }
+    return MessageBox(ApplyMessages::ChainConfirmation(names), kCaption, MB_YESNO) == IDYES;
+}
+
 void CApplyPatchDlg::OnOK() {
+    // A selection made without the list's notification counts too, after those made with it.
+    m_selectionOrder.Update(SelectedPatches());
+    const std::vector<int> order = m_selectionOrder.Order();
+    // No: back to the dialog, before anything is asked, fetched or written.
+    if (order.size() > 1 && !ConfirmChain(order)) return;
+
     if (m_strOutputFolder.IsEmpty() &&
         !BrowseAndStore(kTitleOutputFolder, kSettingOutputPath, m_strOutputFolder)) {
         MessageBox(kTitleOutputFolder, kCaption, MB_OK);
@@ -206,11 +237,15 @@ void CApplyPatchDlg::OnOK() {
         return;
     }
 
-    const int nIndex = m_lbPatches.GetCurSel();
-    const int nCount = m_lbPatches.GetCount();
-    const bool bApplied = nIndex != LB_ERR && nCount >= 1;
     CString strOutPath;
-    if (bApplied) ApplyPatch(PatchPath(nIndex), &strOutPath);
+    if (order.size() == 1) {
+        ApplyPatch(PatchPath(order.front()), &strOutPath);
+    } else if (order.size() > 1) {
+        std::vector<CString> paths;
+        for (int nIndex : order) paths.push_back(PatchPath(nIndex));
+        ApplyChain(paths, &strOutPath);
+    }
+    const bool bApplied = !order.empty();
 
     CDialog::OnOK();
 
@@ -220,13 +255,30 @@ void CApplyPatchDlg::OnOK() {
     }
 }
 
+CString CApplyPatchDlg::OutputPath() const {
+    return OutputFileName::Build(m_strOutputFolder, m_pRomInfo ? m_pRomInfo->romName : "", RomNumber());
+}
+
 void CApplyPatchDlg::ApplyPatch(CString patchPath, CString* pOutPath) {
-    const CString strOut = OutputFileName::Build(m_strOutputFolder, m_pRomInfo ? m_pRomInfo->romName : "");
+    const CString strOut = OutputPath();
     const ApplyOutcome outcome = ApplyJob::Run(m_pHost, m_pRomInfo, &setSize, patchPath, strOut);
     if (outcome.status == ApplyStatus::Written) {
         if (pOutPath) *pOutPath = outcome.outPath.c_str();
         return;
     }
     const CString strText = ApplyMessages::For(outcome, patchPath, strOut);
+    if (!strText.IsEmpty()) MessageBox(strText, kCaption, MB_OK);
+}
+
+void CApplyPatchDlg::ApplyChain(const std::vector<CString>& patchPaths, CString* pOutPath) {
+    const CString strOut = OutputPath();
+    std::vector<std::string> paths;
+    for (const CString& path : patchPaths) paths.emplace_back(path.c_str(), static_cast<size_t>(path.GetLength()));
+    const ApplyOutcome outcome = ApplyJob::RunChain(m_pHost, m_pRomInfo, &setSize, paths, strOut);
+    if (outcome.status == ApplyStatus::Written) {
+        if (pOutPath) *pOutPath = outcome.outPath.c_str();
+        return;
+    }
+    const CString strText = ApplyMessages::ForChain(outcome, patchPaths, strOut);
     if (!strText.IsEmpty()) MessageBox(strText, kCaption, MB_OK);
 }

@@ -6,6 +6,15 @@ namespace {
 bool IsForbidden(unsigned char c) {
     return c < 0x20 || std::strchr("\\/:*?\"<>|", c) != nullptr;
 }
+
+bool HoldsQuestionMark(const CString& name) {
+    for (int i = 0; i < name.GetLength();) {
+        const int n = name.CharLengthAt(i);
+        if (n == 1 && name[i] == '?') return true;
+        i += n;
+    }
+    return false;
+}
 }  // namespace
 
 CString OutputFileName::SafeRomName(const char* pszRomName) {
@@ -18,8 +27,12 @@ CString OutputFileName::SafeRomName(const char* pszRomName) {
     return name;
 }
 
-CString OutputFileName::Build(const CString& strFolder, const char* pszRomName) {
+CString OutputFileName::Build(const CString& strFolder, const char* pszRomName, int nRomNumber) {
     CString path;
-    path.Format("%s\\patched_%s.gba", strFolder.c_str(), SafeRomName(pszRomName).c_str());
+    if (HoldsQuestionMark(CString(pszRomName ? pszRomName : ""))) {
+        path.Format("%s\\patched_%s [%d].gba", strFolder.c_str(), SafeRomName(pszRomName).c_str(), nRomNumber);
+    } else {
+        path.Format("%s\\patched_%s.gba", strFolder.c_str(), SafeRomName(pszRomName).c_str());
+    }
     return path;
 }

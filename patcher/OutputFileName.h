@@ -9,6 +9,8 @@ public:
     // and control characters) become '_'; everything else, double-byte characters whole,
     // is kept.
     static CString SafeRomName(const char* pszRomName);
-    // "<folder>\patched_<safe name>.gba"
-    static CString Build(const CString& strFolder, const char* pszRomName);
+    // "<folder>\patched_<safe name>.gba", or "<folder>\patched_<safe name> [<number>].gba"
+    // when the name holds a '?': the host hands over '?' for every character the code page
+    // lacks, so two such names may differ in nothing else.
+    static CString Build(const CString& strFolder, const char* pszRomName, int nRomNumber);
 };

@@ -11,7 +11,7 @@ void PopupSequence::Run(const HostRomInfo* pRomInfo, HostCallbacks* pHost) {
     // An empty value names no folder (as a base it would be the whole current drive).
     if (!ReadSetting(kSettingBasePath, szBase, sizeof szBase) || szBase[0] == '\0') {
         CFolderPicker picker;
-        if (picker.Browse(nullptr, CString(), CApplyPatchDlg::kTitleBaseFolder) != 0) {
+        if (picker.Browse(nullptr, CString(), CApplyPatchDlg::kTitleBaseFolder, CString()) != 0) {
             ::MessageBoxA(nullptr, CApplyPatchDlg::kTitleBaseFolder, VORTANE_NAME, MB_OK);
             return;
         }

@@ -3,7 +3,8 @@
 # selection, the same file with the find box open on a match, a UTF-16 file of French text, a
 # binary file, a UTF-8 French readme and a UTF-16 readme in Greek, Cyrillic and Japanese; the
 # host on the demo collection and the plug-in's patch dialog with a readme shown (the demo's,
-# and the same two readmes). Always on a virtual screen of its own.
+# and the same two readmes), the wrong-ROM box and the question asked before two patches over
+# the dialog. Always on a virtual screen of its own.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 # The same pictures on every machine: not the caller's desktop.
@@ -153,3 +154,14 @@ if bash "$ROOT/scripts/run.sh" --demo 42 --demo-patch 'Traductions\quete_42_autr
 fi
 cp "$BUILD/box.png" "$ROOT/docs/wrong-rom.png"
 echo "docs/wrong-rom.png"
+
+# The question before two patches, over the dialog: two IPS patches of the demo clicked in turn
+# (the second with Ctrl), its readme shown; the driver answers yes and the chain is written.
+if ! bash "$ROOT/scripts/run.sh" --demo 42 --demo-patch 'Traductions\demo_v1.42.ips|Traductions\monde_42.ips' \
+        >"$work/chain.log" 2>&1 || [ ! -f "$BUILD/box.png" ]; then
+    echo "screenshots: the two-patch run did not ask and write" >&2
+    cat "$work/chain.log" >&2
+    exit 1
+fi
+cp "$BUILD/box.png" "$ROOT/docs/confirm-chain.png"
+echo "docs/confirm-chain.png"

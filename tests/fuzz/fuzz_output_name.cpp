@@ -1,8 +1,10 @@
 // Any bytes as the host's ROM name and the output folder: the name part of the output path
 // holds no separator, ':', control character or * ? " < > |, keeps every other byte in
-// place, and the folder prefix comes through untouched.
+// place, carries the ROM's number exactly when the name held a '?', and the folder prefix
+// comes through untouched.
 //
-// Input: the folder, a 0 byte, then the ROM name (up to the next 0; none at all: no name).
+// Input: the folder, a 0 byte, then the ROM name (up to the next 0; none at all: no name),
+// then after that 0 up to 4 bytes of the ROM's number, little-endian (missing bytes are 0).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         name.assign(pZero + 1, q ? q : pEnd);
     }
     const char* pszName = bHasName ? name.c_str() : nullptr;
+    uint32_t uNumber = 0;
+    if (bHasName) {
+        const size_t nUsed = static_cast<size_t>(pZero + 1 - p) + name.size() + 1;
+        for (size_t i = 0; i < 4 && nUsed + i < size; ++i) uNumber |= uint32_t(data[nUsed + i]) << (8 * i);
+    }
+    const int nNumber = static_cast<int>(uNumber);
 
     const CString safe = OutputFileName::SafeRomName(pszName);
     // The native build has no double-byte code page: every byte is a character of its own.
@@ -44,8 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (IsForbidden(in) ? out != '_' : out != name[i]) Fail("a byte changed other than a forbidden one", i);
     }
 
-    const CString path = OutputFileName::Build(CString(folder.c_str()), pszName);
-    const std::string want = folder + "\\patched_" + std::string(safe.c_str()) + ".gba";
-    if (std::string(path.c_str(), static_cast<size_t>(path.GetLength())) != want) Fail("a path other than folder\\patched_name.gba", 0);
+    const CString path = OutputFileName::Build(CString(folder.c_str()), pszName, nNumber);
+    const std::string number = name.find('?') != std::string::npos ? " [" + std::to_string(nNumber) + "]" : "";
+    const std::string want = folder + "\\patched_" + std::string(safe.c_str()) + number + ".gba";
+    if (std::string(path.c_str(), static_cast<size_t>(path.GetLength())) != want)
+        Fail("a path other than folder\\patched_name.gba, with \" [number]\" for a name with '?'", 0);
     return 0;
 }

@@ -243,7 +243,7 @@ def scroll_mapping_files():
     }
 
 
-# ---- output_name and dir_paths: a path, a 0 byte, a name ----
+# ---- output_name and dir_paths: a path, a 0 byte, a name (output_name: a 0, the number) ----
 
 def name_files():
     return {
@@ -252,6 +252,9 @@ def name_files():
         "high-bytes": b"\xe9t\xe9\0\x82\xa0\x81\x5c\xff",
         "no-name": b"folder",
         "empty": b"\0",
+        "lost-characters": b"C:\\out\0Pok??mon (J)\0" + struct.pack("<i", 42),
+        "lost-negative": b"out\0?\0" + struct.pack("<i", -7),
+        "number-cut-short": b"out\0a?b\0\x01\x02",
     }
 
 

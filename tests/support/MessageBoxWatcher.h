@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,11 +18,16 @@ public:
         std::string caption;
         std::string text;
         HWND owner;
+        std::vector<int> buttons;  // the ids of its shown buttons, left to right
+        bool icon = false;         // whether it shows an icon
     };
+    // The button to press, chosen from what the box shows.
+    using Answer = std::function<int(const Box&)>;
 
     // With a caption, only boxes that carry it are answered; other boxes and dialogs (a Save As
     // dialog's own overwrite question) stay with whoever drives them.
     explicit MessageBoxWatcher(int nAnswer = IDOK, std::string onlyCaption = std::string());
+    MessageBoxWatcher(Answer answer, std::string onlyCaption);
     ~MessageBoxWatcher();
     MessageBoxWatcher(const MessageBoxWatcher&) = delete;
     MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
@@ -32,7 +38,7 @@ private:
     void Run();
     bool AnswerOne();
 
-    int m_nAnswer;
+    Answer m_answer;
     std::string m_onlyCaption;
     std::atomic<bool> m_bStop{false};
     mutable std::mutex m_mutex;

@@ -175,8 +175,19 @@ std::vector<std::string> PatchDialogDriver::PatchItems(HWND hDialog) {
     return Items(GetDlgItem(hDialog, kPatchesId), LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
 }
 
-int PatchDialogDriver::PatchSelection(HWND hDialog) {
-    return static_cast<int>(Send(GetDlgItem(hDialog, kPatchesId), LB_GETCURSEL, 0, 0));
+std::vector<std::string> PatchDialogDriver::SelectedPatches(HWND hDialog) {
+    HWND hList = GetDlgItem(hDialog, kPatchesId);
+    const LRESULT n = static_cast<LRESULT>(Send(hList, LB_GETSELCOUNT, 0, 0));
+    std::vector<int> indices(n > 0 ? static_cast<size_t>(n) : 0);
+    if (n > 0) {
+        const LRESULT got = static_cast<LRESULT>(Send(hList, LB_GETSELITEMS, n, reinterpret_cast<LPARAM>(indices.data())));
+        indices.resize(got > 0 && got <= n ? static_cast<size_t>(got) : 0);
+    }
+    const std::vector<std::string> items = PatchItems(hDialog);
+    std::vector<std::string> out;
+    for (int i : indices)
+        if (i >= 0 && static_cast<size_t>(i) < items.size()) out.push_back(items[static_cast<size_t>(i)]);
+    return out;
 }
 
 bool PatchDialogDriver::SelectFolder(HWND hDialog, const std::string& item) {
@@ -187,12 +198,24 @@ bool PatchDialogDriver::SelectFolder(HWND hDialog, const std::string& item) {
     return true;
 }
 
-bool PatchDialogDriver::SelectPatch(HWND hDialog, const std::string& item) {
+bool PatchDialogDriver::ClickPatch(HWND hDialog, const std::string& item, WPARAM keys) {
     const int i = IndexOf(PatchItems(hDialog), item);
     HWND hList = GetDlgItem(hDialog, kPatchesId);
-    if (i < 0 || static_cast<int>(Send(hList, LB_SETCURSEL, i, 0)) != i) return false;
-    Send(hDialog, WM_COMMAND, MAKEWPARAM(kPatchesId, LBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
-    return true;
+    if (i < 0 || !hList) return false;
+    RECT rcClient = {}, rcItem = {};
+    GetClientRect(hList, &rcClient);
+    auto itemShown = [&] {
+        return Send(hList, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&rcItem)) != static_cast<DWORD_PTR>(LB_ERR) &&
+               rcItem.top >= rcClient.top && rcItem.bottom <= rcClient.bottom && rcItem.bottom > rcItem.top;
+    };
+    // What the scroll bar would do first.
+    if (!itemShown()) Send(hList, LB_SETTOPINDEX, i, 0);
+    if (!itemShown()) return false;
+    const LPARAM at = MAKELPARAM((rcItem.left + rcItem.right) / 2, (rcItem.top + rcItem.bottom) / 2);
+    bool bDown = false, bUp = false;
+    Send(hList, WM_LBUTTONDOWN, MK_LBUTTON | keys, at, &bDown);
+    Send(hList, WM_LBUTTONUP, keys, at, &bUp);
+    return bDown && bUp;
 }
 
 bool PatchDialogDriver::SetLaunch(HWND hDialog, bool bChecked) {

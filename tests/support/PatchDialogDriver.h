@@ -38,11 +38,16 @@ public:
     static std::vector<std::string> FolderItems(HWND hDialog);
     static int FolderSelection(HWND hDialog);
     static std::vector<std::string> PatchItems(HWND hDialog);
-    static int PatchSelection(HWND hDialog);
+    // The selected patches' texts, in list order.
+    static std::vector<std::string> SelectedPatches(HWND hDialog);
     // Selects the item showing exactly this text and notifies the dialog, as a click would;
     // false when no item shows it.
     static bool SelectFolder(HWND hDialog, const std::string& item);
-    static bool SelectPatch(HWND hDialog, const std::string& item);
+    static bool SelectPatch(HWND hDialog, const std::string& item) { return ClickPatch(hDialog, item); }
+    // Clicks the patch's item with the mouse, the keys given held (MK_CONTROL, MK_SHIFT), as a
+    // person does: the list scrolled to show it, then its button down and up in the item's
+    // rectangle. False when no item shows that text.
+    static bool ClickPatch(HWND hDialog, const std::string& item, WPARAM keys = 0);
     static bool SetLaunch(HWND hDialog, bool bChecked);
     static bool IsLaunchChecked(HWND hDialog);
     // Posts a button's click, so that what it opens can be answered; false, doing nothing,

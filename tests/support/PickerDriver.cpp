@@ -183,6 +183,21 @@ bool PickerDriver::SelectParentItem(HWND hDialog) {
            NextItem(hTree, TVGN_CARET) == parent;
 }
 
+std::vector<std::string> PickerDriver::SelectionChain(HWND hDialog) {
+    std::vector<std::string> chain;
+    HWND hTree = FindTree(hDialog);
+    for (HTREEITEM item = hTree ? NextItem(hTree, TVGN_CARET) : nullptr; item; item = NextItem(hTree, TVGN_PARENT, item))
+        chain.insert(chain.begin(), ItemText(hTree, item));
+    return chain;
+}
+
+bool PickerDriver::IsSelected(HWND hDialog, const std::string& path) {
+    // The desktop's items are the tree's top level: the computer is one of them.
+    std::vector<std::string> expected = {ComputerDisplayName()};
+    for (const std::string& folder : FoldersDownTo(path)) expected.push_back(DisplayName(folder.c_str()));
+    return expected.size() > 1 && SelectionChain(hDialog) == expected;
+}
+
 bool PickerDriver::ShowsText(HWND hDialog, const char* pszText) {
     TextSearch s{pszText};
     EnumChildWindows(hDialog, FindText, reinterpret_cast<LPARAM>(&s));

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 class PickerDriver {
 public:
@@ -34,6 +35,11 @@ public:
     static bool SelectPath(HWND hDialog, const char* pszPath);
     // Moves the tree's selection to the parent of the selected item, as a click would.
     static bool SelectParentItem(HWND hDialog);
+    // Whether the tree's selection is the folder at a drive-letter path: the items from the
+    // computer down show that path's folders.
+    static bool IsSelected(HWND hDialog, const std::string& path);
+    // The texts of the items from the tree's top down to its selection.
+    static std::vector<std::string> SelectionChain(HWND hDialog);
     // A child window of the dialog whose text is exactly pszText.
     static bool ShowsText(HWND hDialog, const char* pszText);
     static bool IsButtonEnabled(HWND hDialog, int nId);

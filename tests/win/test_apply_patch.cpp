@@ -104,18 +104,23 @@ TEST_F(ApplyPatchTest, UnwritableOutputIsAFailure) {
 TEST_F(ApplyPatchTest, RomNameCannotLeaveTheOutputFolder) {
     struct Case {
         const char* romName;
+        int nRomNumber;
         const char* fileName;
     } cases[] = {
-        {"..\\..\\evil", "patched_.._.._evil.gba"},
-        {"a/b:c*d?e\"f<g>h|i", "patched_a_b_c_d_e_f_g_h_i.gba"},
-        {"tab\there\x01", "patched_tab_here_.gba"},
-        {"", "patched_.gba"},
-        {"Pok\xE9mon (F)", "patched_Pok\xE9mon (F).gba"},
+        {"..\\..\\evil", 1, "patched_.._.._evil.gba"},
+        {"a/b:c*d?e\"f<g>h|i", 2, "patched_a_b_c_d_e_f_g_h_i [2].gba"},
+        {"tab\there\x01", 3, "patched_tab_here_.gba"},
+        {"", 4, "patched_.gba"},
+        {"Pok\xE9mon (F)", 5, "patched_Pok\xE9mon (F).gba"},
+        // Characters the code page lacks arrive as '?': the number tells such names apart.
+        {"Pok??mon (J)", 6, "patched_Pok__mon (J) [6].gba"},
+        {"Pok??mon (J)", 7, "patched_Pok__mon (J) [7].gba"},
+        {"?", -8, "patched__ [-8].gba"},
     };
     const std::string patch = m_ips.File("p.ips");
     testpaths::WriteFileBytes(patch, IpsText::Encode({}));
     for (const Case& c : cases) {
-        const std::string outPath(OutputFileName::Build(m_out.Path().c_str(), c.romName));
+        const std::string outPath(OutputFileName::Build(m_out.Path().c_str(), c.romName, c.nRomNumber));
         EXPECT_EQ(outPath, m_out.File(c.fileName)) << c.romName;
         EXPECT_EQ(Run(patch, outPath).status, ApplyStatus::Written) << c.romName;
         EXPECT_TRUE(testpaths::FileExists(m_out.File(c.fileName))) << c.romName;

@@ -211,7 +211,8 @@ KindStyle StyleOf(Kind k) {
     case Kind::Combo: return {0x85, "ComboBox", 0x3, CBS_DROPDOWNLIST, common | CBS_SORT | WS_VSCROLL, enabled};
     case Kind::List:
         return {0x83, "ListBox", 0, 0,
-                common | LBS_SORT | LBS_NOTIFY | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, enabled};
+                common | LBS_SORT | LBS_NOTIFY | LBS_EXTENDEDSEL | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT,
+                enabled | LBS_MULTIPLESEL};
     case Kind::Viewer: return {0, kViewerClass, 0, 0, common | WS_BORDER, enabled};
     }
     return {};

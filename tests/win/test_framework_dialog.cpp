@@ -229,6 +229,50 @@ TEST(FrameworkDialog, ListAndComboAccessorsAndNotifications) {
     EXPECT_EQ(dlg.log, (std::vector<std::string>{"init", "list:b.ips"}));
 }
 
+TEST(FrameworkDialog, ListOfSeveralSelectedItems) {
+    HWND hParent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hParent, nullptr);
+    struct Case {
+        DWORD style;
+        std::vector<int> select;
+        int nMax;
+        int nCount;                  // GetSelCount
+        std::vector<int> items;      // GetSelItems with nMax
+        int nCaret;
+    } cases[] = {
+        {LBS_EXTENDEDSEL, {}, 4, 0, {}, 0},
+        {LBS_EXTENDEDSEL, {3, 0, 2}, 4, 3, {0, 2, 3}, 2},
+        {LBS_EXTENDEDSEL, {3, 0, 2}, 2, 3, {0, 2}, 2},  // no more than asked for
+        {0, {1}, 4, LB_ERR, {}, 1},                       // a single-selection list
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.select));
+        HWND hList = ::CreateWindowExA(0, "LISTBOX", "", WS_CHILD | LBS_NOTIFY | c.style, 0, 0, 100, 100, hParent,
+                                       nullptr, nullptr, nullptr);
+        ASSERT_NE(hList, nullptr);
+        CListBox list;
+        list.m_hWnd = hList;
+        for (const char* s : {"a", "b", "c", "d"}) list.AddString(s);
+        for (int i : c.select) {
+            if (c.style) ::SendMessageA(hList, LB_SETSEL, TRUE, i);
+            else list.SetCurSel(i);
+        }
+        if (!c.select.empty() && c.style) ::SendMessageA(hList, LB_SETCARETINDEX, c.select.back(), FALSE);
+        EXPECT_EQ(list.GetSelCount(), c.nCount);
+        std::vector<int> items(8, -7);
+        const int n = list.GetSelItems(c.nMax, items.data());
+        EXPECT_EQ(items[static_cast<size_t>(c.nMax)], -7) << "written past the room given";
+        items.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(list.GetCaretIndex(), c.nCaret);
+        EXPECT_EQ(list.GetSel(c.nCaret) > 0, !c.select.empty());
+        EXPECT_EQ(list.GetSel(9), LB_ERR);
+        list.m_hWnd = nullptr;
+        ::DestroyWindow(hList);
+    }
+    ::DestroyWindow(hParent);
+}
+
 TEST(FrameworkDialog, FileOpensExistingFilesOnly) {
     testpaths::TempDir temp;
     const std::string& dir = temp.Path();

@@ -45,33 +45,41 @@ DWORD RunHost(const std::string& args, const std::string& outputFile) {
 }  // namespace
 
 TEST(HostDemo, EndsWithZeroOnlyWhenThePatchedRomWasWritten) {
+    const std::string second = IpsText::Encode({{1, "Y", 0, 0}});
     struct Case {
         const char* what;
         std::string patch;
+        const char* demoPatch;
         DWORD exitCode;
         std::vector<std::string> written;  // the output folder's files afterwards
         const char* said;                  // a line of the host's output
+        const char* content;               // of the patched ROM
     } cases[] = {
-        {"applied", IpsText::Encode({{0, "ZZ", 0, 0}}), 0, {"patched_Demo.gba"}, "demo: written "},
-        {"cut short", IpsText::Encode({{0, "ZZ", 0, 0}}, false), 1, {}, "demo: message box: Erreur sur le parse"},
+        {"applied", IpsText::Encode({{0, "ZZ", 0, 0}}), "hack42.ips", 0, {"patched_Demo.gba"}, "demo: written ", "ZZcd"},
+        {"cut short", IpsText::Encode({{0, "ZZ", 0, 0}}, false), "hack42.ips", 1, {},
+         "demo: message box: Erreur sur le parse", ""},
+        // The question is answered yes: the second after the first.
+        {"two patches", IpsText::Encode({{0, "ZZ", 0, 0}}), "hack42.ips|more42.ips", 0, {"patched_Demo.gba"},
+         "demo: answered yes", "ZYcd"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir roms, ips, out, log;
         ASSERT_TRUE(testpaths::WriteFileBytes(roms.File("0042 - Demo.gba"), "abcd"));
         ASSERT_TRUE(testpaths::WriteFileBytes(ips.File("hack42.ips"), c.patch));
+        ASSERT_TRUE(testpaths::WriteFileBytes(ips.File("more42.ips"), second));
         PluginRegistry registry;
         ASSERT_TRUE(PluginRegistry::Set("IPSBasePath", ips.Path()));
         ASSERT_TRUE(PluginRegistry::Set("OutputPath", out.Path()));
 
         const std::string output = log.File("host.txt");
-        EXPECT_EQ(RunHost("--collection \"" + roms.Path() + "\" --demo 42 --demo-patch hack42.ips", output),
+        EXPECT_EQ(RunHost("--collection \"" + roms.Path() + "\" --demo 42 --demo-patch \"" + c.demoPatch + "\"", output),
                   c.exitCode);
         const std::string said = testpaths::ReadFileBytes(output);
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
         EXPECT_EQ(testpaths::FilesIn(out.Path()), c.written);
         if (c.exitCode == 0) {
-            EXPECT_EQ(testpaths::ReadFileBytes(out.File("patched_Demo.gba")), "ZZcd");
+            EXPECT_EQ(testpaths::ReadFileBytes(out.File("patched_Demo.gba")), c.content);
         }
     }
 }

@@ -214,7 +214,7 @@ protected:
         DWORD_PTR count = 0, sel = 0;
         if (!SendMessageTimeoutA(patches, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, kWaitMs, &count) || count != 1)
             return false;
-        SendMessageTimeoutA(patches, LB_SETCURSEL, 0, 0, SMTO_ABORTIFHUNG, kWaitMs, &sel);
+        SendMessageTimeoutA(patches, LB_SETSEL, TRUE, 0, SMTO_ABORTIFHUNG, kWaitMs, &sel);
         SendMessageTimeoutA(GetDlgItem(dialog, IDC_LAUNCH), BM_SETCHECK, BST_CHECKED, 0, SMTO_ABORTIFHUNG, kWaitMs,
                             &sel);
         return PostMessageA(dialog, WM_COMMAND, IDOK, 0) != FALSE;

@@ -164,6 +164,9 @@ TEST_F(PatchDialogTest, PatchListHoldsTheFilesNamingTheRomNumber) {
         {"three_formats_in_one_sorted_list", 42,
          {"f42.UPS", "c42.ips", "B42.BPS", "a42.ups", "d42.txt", "e42.bin", "g41.bps", "Hacks\\h42.bps"},
          "\\", {"a42.ups", "B42.BPS", "c42.ips", "f42.UPS"}},
+        {"xdelta_and_vcdiff_in_the_same_list", 42,
+         {"c42.ips", "a42.xdelta", "B42.VCDIFF", "e41.xdelta", "g42.xdelta.txt", "d42.vcdiff", "Hacks\\h42.xdelta"},
+         "\\", {"a42.xdelta", "B42.VCDIFF", "c42.ips", "d42.vcdiff"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,20 +174,19 @@ TEST_F(PatchDialogTest, PatchListHoldsTheFilesNamingTheRomNumber) {
         for (const std::string& f : c.files) Put(base, f);
         ASSERT_TRUE(PluginRegistry::Set("IPSBasePath", base.Path()));
         bool bSelected = false;
-        Strings patches;
-        int nPatchSelected = -2;
+        Strings patches, selected = {"<unread>"};
         Outcome out = Open(
             [&](HWND h) {
                 bSelected = D::SelectFolder(h, c.folder);
                 patches = D::PatchItems(h);
-                nPatchSelected = D::PatchSelection(h);
+                selected = D::SelectedPatches(h);
                 D::Press(h, IDCANCEL);
             },
             c.nRomNumber);
         EXPECT_EQ(out.driverError, "");
         EXPECT_TRUE(bSelected) << c.folder;
         EXPECT_EQ(patches, c.patches);
-        EXPECT_EQ(nPatchSelected, LB_ERR);
+        EXPECT_EQ(selected, Strings{});
     }
 }
 
@@ -377,6 +379,40 @@ TEST_F(PatchDialogTest, OkWritesThePatchedRomAndLaunchesItOnlyWhenTicked) {
     }
 }
 
+// Two ROMs whose names the host could only hand over with '?' in them: each patched ROM
+// keeps a file of its own.
+TEST_F(PatchDialogTest, RomsWhoseNamesLostCharactersGetOutputsOfTheirOwn) {
+    const std::vector<Rec> recs = {{0, "P", 0, 0}};
+    Put("both_41_42.ips", IpsText::Encode(recs));
+    const char kLostName[] = "Pok??mon (J)";
+    struct Case {
+        int nRomNumber;
+        std::string rom;
+        const char* output;
+    } cases[] = {
+        {41, "first ROM", "patched_Pok__mon (J) [41].gba"},
+        {42, "second ROM", "patched_Pok__mon (J) [42].gba"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nRomNumber);
+        m_host.m_rom = c.rom;
+        bool bSelected = false;
+        MessageBoxWatcher boxes(IDOK, "VORTANE");
+        D driver([&](HWND h) {
+            bSelected = D::SelectPatch(h, "both_41_42.ips") && D::SetLaunch(h, true);
+            D::Press(h, IDOK);
+        });
+        m_host.Click(kLostName, c.nRomNumber);
+        EXPECT_EQ(driver.Finish(), "");
+        ASSERT_TRUE(bSelected);
+        EXPECT_EQ(m_host.Launched(), Strings{m_out.File(c.output)});
+        EXPECT_TRUE(boxes.Boxes().empty());
+    }
+    for (const Case& c : cases)
+        EXPECT_EQ(testpaths::ReadFileBytes(m_out.File(c.output)), IpsText::Applied(c.rom, recs)) << c.output;
+    EXPECT_EQ(testpaths::FilesIn(m_out.Path()).size(), 2u);
+}
+
 TEST_F(PatchDialogTest, PatchThatFailsToParseShowsTheBoxAndLaunchesNothing) {
     const std::string cases[] = {
         IpsText::Encode({{0, "abc", 0, 0}}, false),          // complete records, no end marker
@@ -473,6 +509,70 @@ TEST_F(PatchDialogTest, FoldersChosenThroughTheButtonsAreStoredAndSurviveCancel)
     EXPECT_EQ(Setting("IPSBasePath"), newBase.Path());
     EXPECT_EQ(Setting("OutputPath"), newOut.Path());
     EXPECT_TRUE(out.boxes.empty());
+}
+
+TEST_F(PatchDialogTest, EachPickerOpensOnItsCurrentFolder) {
+    bool bBaseShown = false, bOutShown = false, bBaseAnswered = false, bOutAnswered = false;
+    Outcome out = Open([&](HWND h) {
+        HWND hPicker = D::Press(h, 1002) ? D::WaitForPicker(h) : nullptr;
+        bBaseShown = hPicker && PickerDriver::IsSelected(hPicker, m_base.Path());
+        bBaseAnswered = hPicker && D::AnswerPicker(hPicker, nullptr);
+        hPicker = D::Press(h, 1009) ? D::WaitForPicker(h) : nullptr;
+        bOutShown = hPicker && PickerDriver::IsSelected(hPicker, m_out.Path());
+        bOutAnswered = hPicker && D::AnswerPicker(hPicker, nullptr);
+        D::Press(h, IDCANCEL);
+    });
+    EXPECT_EQ(out.driverError, "");
+    ASSERT_TRUE(bBaseAnswered && bOutAnswered);
+    EXPECT_TRUE(bBaseShown) << "the base picker shows the base folder";
+    EXPECT_TRUE(bOutShown) << "the output picker shows the output folder";
+    EXPECT_TRUE(out.boxes.empty());
+}
+
+// OK in the output picker while no folder is selected in it chooses nothing, whatever an earlier
+// picker showed: through the button, and through OK's own question.
+TEST_F(PatchDialogTest, OutputPickerWithoutASelectedFolderChoosesNothing) {
+    TempDir elsewhere;
+    Put("good42.ips", IpsText::Encode({{1, "Z", 0, 0}}));
+    for (bool bThroughOk : {false, true}) {
+        SCOPED_TRACE(bThroughOk ? "OK asks for the output folder" : "button 1009");
+        ASSERT_TRUE(PluginRegistry::Delete("OutputPath"));
+        bool bEarlierShown = false, bNoneSelected = false, bPressed = false, bSelected = true;
+        std::string output;
+        HWND hDialog = nullptr;
+        Outcome out = Open([&](HWND h) {
+            hDialog = h;
+            // The base picker shows another folder and is cancelled.
+            HWND hPicker = D::Press(h, 1002) ? D::WaitForPicker(h) : nullptr;
+            bEarlierShown = hPicker && PickerDriver::SelectPath(hPicker, elsewhere.Path().c_str()) &&
+                            D::AnswerPicker(hPicker, nullptr);
+            if (bThroughOk) bSelected = D::SelectPatch(h, "good42.ips") && D::SetLaunch(h, true);
+            hPicker = D::Press(h, bThroughOk ? IDOK : 1009) ? D::WaitForPicker(h) : nullptr;
+            bNoneSelected = hPicker && PickerDriver::SelectionChain(hPicker).empty();
+            bPressed = hPicker && PickerDriver::Press(hPicker, IDOK);
+            if (hPicker && !bPressed) PickerDriver::Press(hPicker, IDCANCEL);
+            if (bThroughOk) return;
+            output = D::Text(h, 1008);
+            D::Press(h, IDCANCEL);
+        });
+        EXPECT_EQ(out.driverError, "");
+        ASSERT_TRUE(bEarlierShown);
+        ASSERT_TRUE(bSelected);
+        EXPECT_TRUE(bNoneSelected);
+        ASSERT_TRUE(bPressed) << "OK is not greyed while nothing is selected";
+        EXPECT_EQ(Setting("OutputPath"), "<missing>");
+        EXPECT_EQ(Setting("IPSBasePath"), m_base.Path());
+        EXPECT_EQ(m_host.FetchCalls(), 0);
+        EXPECT_TRUE(m_host.Launched().empty());
+        if (bThroughOk) {
+            ASSERT_EQ(out.boxes.size(), 1u);
+            EXPECT_EQ(out.boxes[0].text, kOutputTitle);
+            EXPECT_EQ(out.boxes[0].owner, hDialog);
+        } else {
+            EXPECT_EQ(output, "");
+            EXPECT_TRUE(out.boxes.empty());
+        }
+    }
 }
 
 TEST_F(PatchDialogTest, CancelledBaseBrowseRefillsFromTheUnchangedBase) {

@@ -197,8 +197,58 @@ TEST(ApplyMessagesText, AreTheUsersWords) {
         {ApplyMessages::kWrongResult,
          "Le r\xE9sultat du patch %s ne correspond pas au CRC32 attendu (%08X au lieu de %08X) : rien n'a \xE9t\xE9 "
          "\xE9" "crit."},
+        {ApplyMessages::kWindowChecksum,
+         "Le patch %s n'est pas pr\xE9vu pour cette ROM ou il est endommag\xE9 : le contr\xF4le Adler-32 du r\xE9sultat "
+         "ne correspond pas. Rien n'a \xE9t\xE9 \xE9" "crit."},
+        {ApplyMessages::kAlreadyPatched, "La ROM est d\xE9j\xE0 patch\xE9" "e par %s : rien n'a \xE9t\xE9 \xE9" "crit."},
+        {ApplyMessages::kRomUnreadable, "La ROM n'a pas pu \xEAtre lue : rien n'a \xE9t\xE9 \xE9" "crit."},
+        {ApplyMessages::kChainStep, "Patch %d sur %d : "},
     };
     for (const Case& c : cases) EXPECT_STREQ(c.constant, c.bytes);
+}
+
+// A chain's texts: the failing step's own text after its place in the chain, naming that step's
+// patch; failures outside any step as for one patch; the question lists the patches in order.
+TEST(ApplyMessagesText, ChainTextsNameTheStepAndItsPatch) {
+    const std::vector<CString> paths = {"C:\\ips\\a42.ips", "C:\\ips\\Hacks\\b42.bps", "C:\\ips\\c42.ups"};
+    const char kOut[] = "C:\\out\\patched_x.gba";
+    auto outcome = [](ApplyStatus status, int nStep) {
+        ApplyOutcome o;
+        o.status = status;
+        o.format = PatchFormat::Bps;
+        o.steps = 3;
+        o.step = nStep;
+        o.expectedCrc = 0x11111111;
+        o.expectedSize = 9;
+        o.actualCrc = 0x22222222;
+        o.actualSize = 8;
+        return o;
+    };
+    struct Case {
+        ApplyOutcome outcome;
+        std::string text;
+    } cases[] = {
+        {outcome(ApplyStatus::WrongSource, 2),
+         "Patch 2 sur 3 : " + Text(ApplyMessages::kWrongSource, "C:\\ips\\Hacks\\b42.bps", 0x11111111u, 9u, 0x22222222u, 8u)},
+        {outcome(ApplyStatus::AlreadyPatched, 3), "Patch 3 sur 3 : " + Text(ApplyMessages::kAlreadyPatched, "C:\\ips\\c42.ups")},
+        {outcome(ApplyStatus::WindowChecksum, 1), "Patch 1 sur 3 : " + Text(ApplyMessages::kWindowChecksum, "C:\\ips\\a42.ips")},
+        {outcome(ApplyStatus::RomUnreadable, 0), ApplyMessages::kRomUnreadable},
+        {outcome(ApplyStatus::WriteFailed, 0), Text(ApplyMessages::kWriteError, kOut)},
+        {outcome(ApplyStatus::PatchNotFound, 2), ""},  // standard output alone says so
+        {[&] {
+             ApplyOutcome o = outcome(ApplyStatus::OutOfMemory, 0);  // before any patch was read
+             o.format = PatchFormat::Unknown;
+             return o;
+         }(),
+         Text(ApplyMessages::kNoMemory, "IPS", "C:\\ips\\a42.ips")},
+        {outcome(ApplyStatus::ParseError, 7), Text(ApplyMessages::kParseError, "C:\\ips\\a42.ips")},  // no such step
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outcome.step);
+        EXPECT_EQ(std::string(ApplyMessages::ForChain(c.outcome, paths, kOut)), c.text);
+    }
+    EXPECT_EQ(std::string(ApplyMessages::ChainConfirmation({"a42.ips", "Hacks\\b42.bps", "c42.ups"})),
+              "Appliquer ces 3 patchs dans cet ordre ?\r\n\r\n1. a42.ips\r\n2. Hacks\\b42.bps\r\n3. c42.ups");
 }
 
 TEST_F(PatchFormatsDialogTest, MissingPatchOfEachFormatIsOnlyLogged) {
