@@ -9,6 +9,7 @@
 #include "patcher/engine/RomImage.h"
 #include "patcher/engine/StdioIpsSource.h"
 #include "patcher/engine/StdoutIpsLog.h"
+#include "patcher/engine/TempOutputFile.h"
 #include "patcher/engine/UpsApplier.h"
 
 namespace {
@@ -111,16 +112,6 @@ void ApplyChecksummed(const char* pszPatchPath, RomImage& image, ApplyOutcome& o
     out.actualSize = result.actualSize;
 }
 
-// Writes the whole image; a partial file is removed so nothing half-written is launched.
-bool WriteImage(const char* pszPath, const RomImage& image) {
-    FILE* f = std::fopen(pszPath, "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(image.Data(), 1, image.Size(), f) == image.Size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) std::remove(pszPath);
-    return ok;
-}
-
 }  // namespace
 
 ApplyOutcome ApplyJob::Run(const HostCallbacks* pHost, const HostRomInfo* pRomInfo, SetSizeProc pfnSetSize,
@@ -167,7 +158,8 @@ ApplyOutcome ApplyJob::RunChain(const HostCallbacks* pHost, const HostRomInfo* p
     }
     out.step = 0;
 
-    if (!WriteImage(pszOutputPath, image)) {
+    TempOutputFile output(pszOutputPath);
+    if (!output.Write(image.Data(), image.Size()) || !output.Commit()) {
         out.status = ApplyStatus::WriteFailed;
         return out;
     }

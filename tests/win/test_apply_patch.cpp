@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "framework/UniqueHandle.h"
 #include "patcher/HostSetSize.h"
 #include "patcher/OutputFileName.h"
 #include "tests/support/ApplyJobFixture.h"
 #include "tests/support/IpsText.h"
 
 using Rec = IpsText::Rec;
+using Strings = std::vector<std::string>;
 using ApplyPatchTest = ApplyJobFixture;
 
 TEST_F(ApplyPatchTest, WritesThePatchedImageAndLogsPlainRecords) {
@@ -99,6 +101,29 @@ TEST_F(ApplyPatchTest, UnwritableOutputIsAFailure) {
     const ApplyOutcome out = Run(patch, m_out.File("no such folder\\x.gba"));
     EXPECT_EQ(out.status, ApplyStatus::WriteFailed);
     EXPECT_EQ(out.outPath, "");
+}
+
+TEST_F(ApplyPatchTest, AnOutputHeldOpenStaysAsItWasUntilItCanBeReplaced) {
+    // Opened without share-write and share-delete, as a program reading the earlier output
+    // holds it: the new one cannot take its place, and nothing of it is left in the folder.
+    const std::string patch = m_ips.File("p.ips");
+    testpaths::WriteFileBytes(patch, IpsText::Encode({{0, "new", 0, 0}}));
+    ASSERT_TRUE(testpaths::WriteFileBytes(OutputFile(), "an earlier, longer output"));
+    {
+        ScopedHandle held(CreateFileA(OutputFile().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(held);
+        const ApplyOutcome out = Run(patch);
+        EXPECT_EQ(out.status, ApplyStatus::WriteFailed);
+        EXPECT_EQ(out.step, 0);
+        EXPECT_EQ(out.outPath, "");
+    }
+    EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), "an earlier, longer output");
+    EXPECT_EQ(testpaths::FilesIn(m_out.Path()), Strings{kOutputName});
+    // Released, it is replaced whole: none of its longer tail is kept.
+    EXPECT_EQ(Run(patch).status, ApplyStatus::Written);
+    EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), "newDATA!");
+    EXPECT_EQ(testpaths::FilesIn(m_out.Path()), Strings{kOutputName});
 }
 
 TEST_F(ApplyPatchTest, RomNameCannotLeaveTheOutputFolder) {
