@@ -11,6 +11,7 @@
 #include "patcher/engine/StdoutIpsLog.h"
 #include "patcher/engine/TempOutputFile.h"
 #include "patcher/engine/UpsApplier.h"
+#include "patcher/engine/XdeltaApplier.h"
 
 namespace {
 
@@ -56,6 +57,23 @@ ApplyStatus ApplyIps(const char* pszPatchPath, RomImage& image) {
     case IpsResult::Applied: return ApplyStatus::Written;
     case IpsResult::ParseError: return ApplyStatus::ParseError;
     case IpsResult::OutOfMemory: break;
+    }
+    return ApplyStatus::OutOfMemory;
+}
+
+// The decoder reads the patch as a stream, as the IPS engine does.
+ApplyStatus ApplyXdelta(const char* pszPatchPath, RomImage& image, ByteSink* pSink) {
+    StdioIpsSource source(pszPatchPath);
+    if (!source.IsOpen()) {
+        LogNotFound(PatchFormat::Xdelta, pszPatchPath);
+        return ApplyStatus::PatchNotFound;
+    }
+    switch (XdeltaApplier::Apply(source, image, pSink)) {
+    case XdeltaResult::Applied: return ApplyStatus::Written;
+    case XdeltaResult::ParseError: return ApplyStatus::ParseError;
+    case XdeltaResult::WindowChecksum: return ApplyStatus::WindowChecksum;
+    case XdeltaResult::WriteFailed: return ApplyStatus::WriteFailed;
+    case XdeltaResult::OutOfMemory: break;
     }
     return ApplyStatus::OutOfMemory;
 }
@@ -143,23 +161,37 @@ ApplyOutcome ApplyJob::RunChain(const HostCallbacks* pHost, const HostRomInfo* p
     if (pfnFetch && pRomInfo) pfnFetch(&pBlock, &dwSize, pRomInfo->romHandle, 0xFFFFFFFF, pfnSetSize);
     image.Adopt(pBlock, dwSize);
 
+    // Made at its first write: by the last step when that decodes straight to it, else by
+    // the image once every step passed.
+    TempOutputFile output(pszOutputPath);
+    bool bOutputWritten = false;
     for (size_t i = 0; i < patchPaths.size(); ++i) {
         const char* pszPatchPath = patchPaths[i].c_str();
+        const bool bLast = i + 1 == patchPaths.size();
         out = ApplyOutcome{};
         out.steps = static_cast<int>(patchPaths.size());
         out.step = static_cast<int>(i) + 1;
         out.format = PatchFormatOfPath(pszPatchPath);
-        if (out.format == PatchFormat::Ips) {
+        switch (out.format) {
+        case PatchFormat::Ips:
             out.status = ApplyIps(pszPatchPath, image);
-        } else {
+            break;
+        case PatchFormat::Xdelta:
+            // A last target goes to the output window by window, never held whole beside the
+            // image; an earlier one takes the image's place for the next step.
+            out.status = ApplyXdelta(pszPatchPath, image, bLast ? &output : nullptr);
+            bOutputWritten = bLast;
+            break;
+        default:
             ApplyChecksummed(pszPatchPath, image, out);
+            break;
         }
+        if (out.status == ApplyStatus::WriteFailed) out.step = 0;
         if (out.status != ApplyStatus::Written) return out;
     }
     out.step = 0;
 
-    TempOutputFile output(pszOutputPath);
-    if (!output.Write(image.Data(), image.Size()) || !output.Commit()) {
+    if ((!bOutputWritten && !output.Write(image.Data(), image.Size())) || !output.Commit()) {
         out.status = ApplyStatus::WriteFailed;
         return out;
     }

@@ -51,7 +51,8 @@ public:
     static ApplyOutcome Run(const HostCallbacks* pHost, const HostRomInfo* pRomInfo, SetSizeProc pfnSetSize,
                             const char* pszPatchPath, const char* pszOutputPath);
     // The same for the patches in order, each applied to the result of the one before with
-    // all its checks; the first failure ends the chain and nothing is written.
+    // all its checks; the first failure ends the chain and nothing is written. An xdelta
+    // patch as the last step decodes straight into the output file.
     static ApplyOutcome RunChain(const HostCallbacks* pHost, const HostRomInfo* pRomInfo, SetSizeProc pfnSetSize,
                                  const std::vector<std::string>& patchPaths, const char* pszOutputPath);
 };
