@@ -150,6 +150,10 @@ ApplyOutcome ApplyJob::RunChain(const HostCallbacks* pHost, const HostRomInfo* p
         }
     }
 
+    // A failure before any step is read is told with the first step's format, as a single
+    // apply tells it.
+    if (!patchPaths.empty()) out.format = PatchFormatOfPath(patchPaths[0].c_str());
+
     RomImage image;
     if (!image.AllocateInitial()) {
         out.status = ApplyStatus::OutOfMemory;
