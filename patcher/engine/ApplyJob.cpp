@@ -164,6 +164,12 @@ ApplyOutcome ApplyJob::RunChain(const HostCallbacks* pHost, const HostRomInfo* p
     FetchRomImageProc pfnFetch = pHost ? pHost->fetchRomImage : nullptr;
     if (pfnFetch && pRomInfo) pfnFetch(&pBlock, &dwSize, pRomInfo->romHandle, 0xFFFFFFFF, pfnSetSize);
     image.Adopt(pBlock, dwSize);
+    // No ROM has no bytes: a host that handed over none could not read it, and what a patch
+    // made of nothing would be no patched ROM.
+    if (image.Size() == 0) {
+        out.status = ApplyStatus::RomUnreadable;
+        return out;
+    }
 
     // Made at its first write: by the last step when that decodes straight to it, else by
     // the image once every step passed.

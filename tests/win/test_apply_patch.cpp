@@ -164,12 +164,44 @@ TEST_F(ApplyPatchTest, RomNameCannotLeaveTheOutputFolder) {
     }
 }
 
-TEST_F(ApplyPatchTest, WithoutCallbacksPatchesAnEmptyImage) {
-    m_callbacks.fetchRomImage = nullptr;
-    const std::string patch = m_ips.File("p.ips");
-    testpaths::WriteFileBytes(patch, IpsText::Encode({{2, "AB", 0, 0}}));
-    EXPECT_EQ(Run(patch).status, ApplyStatus::Written);
-    EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), std::string("\0\0AB", 4));
+// An image of no bytes was once patched as an empty ROM; it is refused before any patch is
+// read, whatever the format and however long the chain.
+TEST_F(ApplyPatchTest, NoBytesFromTheHostAreAnUnreadableRomForEveryFormatAndChain) {
+    const std::string ips = m_ips.File("p.ips"), bps = m_ips.File("p.bps"), ups = m_ips.File("p.ups");
+    testpaths::WriteFileBytes(ips, IpsText::Encode({{2, "AB", 0, 0}}));
+    testpaths::WriteFileBytes(bps, S(PatchEncoder::Bps(0, 1).TargetRead({1}).Finish(0, PatchEncoder::Crc({1}))));
+    testpaths::WriteFileBytes(ups, S(PatchEncoder::UpsDiff({}, {1})));
+    const std::string xdelta = m_ips.File("p.xdelta"), gone = m_ips.File("gone.ips");
+    testpaths::WriteFileBytes(xdelta, "any bytes");
+    const std::vector<Strings> chains = {{ips}, {bps}, {ups}, {xdelta}, {gone}, {bps, ips, ups}, {gone, xdelta}};
+    struct Host {
+        const char* name;
+        HostFill fill;
+        bool bCallbacks;
+    } hosts[] = {{"setSize never called", HostFill::Nothing, true},
+                 {"setSize with 0", HostFill::SizeZero, true},
+                 {"setSize beyond the heap", HostFill::SizeTooBig, true},
+                 {"no fetch callback", HostFill::Image, false}};
+    ASSERT_TRUE(testpaths::WriteFileBytes(OutputFile(), "earlier"));
+    for (const Host& h : hosts) {
+        m_host.fill = h.fill;
+        m_callbacks.fetchRomImage = h.bCallbacks ? m_callbacks.fetchRomImage : nullptr;
+        for (const Strings& chain : chains) {
+            SCOPED_TRACE(std::string(h.name) + ", " + chain[0] + " of " + std::to_string(chain.size()));
+            m_host.fetches = 0;
+            const ApplyOutcome out = RunChain(chain);
+            EXPECT_EQ(out.status, ApplyStatus::RomUnreadable);
+            EXPECT_EQ(out.step, 0);
+            EXPECT_EQ(out.steps, static_cast<int>(chain.size()));
+            EXPECT_EQ(out.outPath, "");
+            EXPECT_EQ(m_host.fetches, h.bCallbacks ? 1 : 0);
+            EXPECT_EQ(m_stdout, "") << "no patch was opened";
+            EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), "earlier");
+            EXPECT_EQ(testpaths::FilesIn(m_out.Path()), Strings{kOutputName});
+        }
+    }
+    // A single apply is a chain of one.
+    EXPECT_EQ(Run(ips).status, ApplyStatus::RomUnreadable);
 }
 
 // ---- chains ----
