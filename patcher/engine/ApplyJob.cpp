@@ -83,6 +83,7 @@ ApplyStatus StatusOf(ChecksumResult result) {
     case ChecksumResult::Applied: return ApplyStatus::Written;
     case ChecksumResult::PatchDamaged: return ApplyStatus::PatchDamaged;
     case ChecksumResult::WrongSource: return ApplyStatus::WrongSource;
+    case ChecksumResult::AlreadyPatched: return ApplyStatus::AlreadyPatched;
     case ChecksumResult::ParseError: return ApplyStatus::ParseError;
     case ChecksumResult::WrongResult: return ApplyStatus::WrongResult;
     case ChecksumResult::OutOfMemory: break;

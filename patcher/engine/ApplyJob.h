@@ -29,8 +29,8 @@ enum class ApplyStatus {
 struct ApplyOutcome {
     ApplyStatus status = ApplyStatus::ParseError;
     PatchFormat format = PatchFormat::Unknown;
-    // WrongSource: the source's CRC32 and size, then the image's. WrongResult: the target's
-    // CRC32, then the result's.
+    // WrongSource and AlreadyPatched: the source's CRC32 and size, then the image's (for
+    // AlreadyPatched, the target's). WrongResult: the target's CRC32, then the result's.
     uint32_t expectedCrc = 0;
     uint32_t expectedSize = 0;
     uint32_t actualCrc = 0;

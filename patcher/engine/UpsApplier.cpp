@@ -45,7 +45,8 @@ ChecksumOutcome UpsApplier::Apply(const uint8_t* pPatch, size_t nPatch, RomImage
     if (!cur.Number(&nInput) || !cur.Number(&nOutput) || nInput > UINT32_MAX || nOutput > UINT32_MAX)
         return ChecksumOutcome::Of(ChecksumResult::ParseError);
 
-    const ChecksumOutcome source = frame.CheckSource(image, static_cast<uint32_t>(nInput));
+    const ChecksumOutcome source =
+        frame.CheckSource(image, static_cast<uint32_t>(nInput), static_cast<uint32_t>(nOutput));
     if (source.result != ChecksumResult::Applied) return source;
 
     const uint32_t nOutputSize = static_cast<uint32_t>(nOutput);

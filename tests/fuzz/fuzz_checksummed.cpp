@@ -6,7 +6,8 @@
 // Random bytes almost never carry a right CRC32, so the options put right ones in, letting
 // the fuzzer reach the actions: bit 0 the patch's own, bit 1 the source's (the image's),
 // bit 2 the target's (the reference's result), bit 3 sizes the image after the header's
-// source size when it is small.
+// source size when it is small; bit 4 makes the image pose as the target: sized after the
+// header's target size when small, its CRC32 put in as the target's (after bit 2's).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -49,10 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Bytes patch(data + 2, data + size);
 
     size_t nImage = size_t{data[1]} * 4;
-    if ((options & 8) && patch.size() > 4) {
+    if ((options & 0x18) && patch.size() > 4) {
         PatchCursor cur(patch.data() + 4, patch.data() + patch.size());
-        uint64_t n;
-        if (cur.Number(&n) && n <= 4096) nImage = static_cast<size_t>(n);
+        uint64_t nSource, nTarget;
+        if (cur.Number(&nSource) && (options & 8) && nSource <= 4096) nImage = static_cast<size_t>(nSource);
+        if ((options & 0x10) && cur.Number(&nTarget) && nTarget <= 4096) nImage = static_cast<size_t>(nTarget);
     }
     Bytes rom(nImage);
     for (size_t i = 0; i < nImage; ++i) rom[i] = static_cast<uint8_t>(i * 7 + data[1]);
@@ -64,6 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const ReferencePatcher::Outcome first = ReferenceApply(patch, rom);
             if (first.outcome.result == ChecksumResult::Applied || first.outcome.result == ChecksumResult::WrongResult)
                 PutLe32(patch, patch.size() - 8, PatchEncoder::Crc(first.output));
+            if (options & 1) PatchEncoder::FixPatchCrc(patch);
+        }
+        if (options & 0x10) {
+            PutLe32(patch, patch.size() - 8, PatchEncoder::Crc(rom));
             if (options & 1) PatchEncoder::FixPatchCrc(patch);
         }
     }
@@ -79,11 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (o.result == ChecksumResult::OutOfMemory && !CappedHeap::Hit()) FuzzFail("out of memory with the heap not out");
     switch (o.result) {
     case ChecksumResult::WrongSource:
+    case ChecksumResult::AlreadyPatched:
         if (o.expectedCrc != ref.outcome.expectedCrc || o.expectedSize != ref.outcome.expectedSize ||
             o.actualCrc != ref.outcome.actualCrc || o.actualSize != ref.outcome.actualSize)
             FuzzFail("the wrong source's figures differ");
         if (image.Size() != nImage || (nImage && std::memcmp(image.Data(), rom.data(), nImage) != 0))
-            FuzzFail("the image changed before the source was found wrong");
+            FuzzFail("the image changed before it was found not to be the source");
         break;
     case ChecksumResult::Applied:
     case ChecksumResult::WrongResult:

@@ -71,7 +71,7 @@ def ips_files():
 
 # ---- bps and ups: options byte, image size / 4, then the patch ----
 # Options (see fuzz_checksummed.cpp): 1 patch CRC, 2 source CRC, 4 target CRC, 8 image size
-# from the header; the seeds carry right CRCs all the same.
+# from the header, 16 the image as the target; the seeds carry right CRCs all the same.
 
 def vli(v):
     out = bytearray()
@@ -194,6 +194,8 @@ def checksummed_files(fmt):
     for i, (name, patch) in enumerate(sorted(files.items())):
         options = (0x0F, 0x0F, 0x07, 0x00)[i % 4]
         out[name] = bytes([options, size_byte]) + patch
+    # The image posing as the target: the patch's own CRC put right, the source's left wrong.
+    out["already-patched"] = bytes([0x11, size_byte]) + full
     return out
 
 

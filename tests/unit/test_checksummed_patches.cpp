@@ -14,8 +14,8 @@
 
 // Results by name in failure messages.
 void PrintTo(ChecksumResult r, std::ostream* os) {
-    static const char* const names[] = {"Applied", "PatchDamaged", "WrongSource", "ParseError", "WrongResult",
-                                        "OutOfMemory"};
+    static const char* const names[] = {"Applied",    "PatchDamaged", "WrongSource", "AlreadyPatched",
+                                        "ParseError", "WrongResult",  "OutOfMemory"};
     *os << names[static_cast<int>(r)];
 }
 
@@ -227,6 +227,44 @@ TEST(ChecksummedPatches, EachCheckFailsAloneWithItsFigures) {
             EXPECT_EQ(Apply(f, p, {1, 2}).outcome.result, R::WrongSource) << fmt;
             EXPECT_EQ(Apply(f, p, kSource).outcome.result, R::ParseError) << fmt;
         }
+    }
+}
+
+TEST(ChecksummedPatches, ARomThatIsAlreadyTheTargetIsToldApartFromAWrongOne) {
+    for (Format f : {Format::Bps, Format::Ups}) {
+        const char* fmt = f == Format::Bps ? "BPS " : "UPS ";
+        const Sound s = SoundPatch(f);
+        const uint32_t srcCrc = PatchEncoder::Crc(kSource), tgtCrc = PatchEncoder::Crc(s.target);
+        {
+            const Applied a = Apply(f, s.patch, s.target);
+            EXPECT_EQ(a.outcome.result, R::AlreadyPatched) << fmt;
+            EXPECT_EQ(a.outcome.expectedCrc, srcCrc) << fmt;
+            EXPECT_EQ(a.outcome.expectedSize, 32u) << fmt;
+            EXPECT_EQ(a.outcome.actualCrc, tgtCrc) << fmt;
+            EXPECT_EQ(a.outcome.actualSize, uint32_t(s.target.size())) << fmt;
+            EXPECT_EQ(a.image, s.target) << fmt << "left as it was";
+        }
+        // The target's bytes with one more, or one changed: neither file.
+        EXPECT_EQ(Apply(f, s.patch, Cat(s.target, {0})).outcome.result, R::WrongSource) << fmt;
+        Bytes changed = s.target;
+        changed[0] ^= 1;
+        EXPECT_EQ(Apply(f, s.patch, changed).outcome.result, R::WrongSource) << fmt;
+        // The patch's own check comes first.
+        Bytes damaged = s.patch;
+        damaged[damaged.size() - 14] ^= 0x40;
+        EXPECT_EQ(Apply(f, damaged, s.target).outcome.result, R::PatchDamaged) << fmt;
+        // The target's CRC32 with another size than the header's target size is not the target.
+        const Bytes rom = Slice(kSource, 0, 24);
+        const Bytes claims = f == Format::Bps ? PatchEncoder::Bps(32, 25).SourceRead(25).Finish(srcCrc, PatchEncoder::Crc(rom))
+                                              : PatchEncoder::Ups(32, 25).Finish(srcCrc, PatchEncoder::Crc(rom));
+        EXPECT_EQ(Apply(f, claims, rom).outcome.result, R::WrongSource) << fmt;
+        const Bytes sized = f == Format::Bps ? PatchEncoder::Bps(32, 24).SourceRead(24).Finish(srcCrc, PatchEncoder::Crc(rom))
+                                             : PatchEncoder::Ups(32, 24).Finish(srcCrc, PatchEncoder::Crc(rom));
+        EXPECT_EQ(Apply(f, sized, rom).outcome.result, R::AlreadyPatched) << fmt;
+        // A patch whose target is its source: the source wins, and the patch applies.
+        const Bytes same = f == Format::Bps ? PatchEncoder::Bps(32, 32).SourceRead(32).Finish(srcCrc, srcCrc)
+                                            : PatchEncoder::UpsDiff(kSource, kSource);
+        EXPECT_EQ(Apply(f, same, kSource).outcome.result, R::Applied) << fmt;
     }
 }
 

@@ -249,6 +249,12 @@ TEST_F(ApplyPatchTest, TheFirstStepThatFailsEndsTheChainAndNothingIsWritten) {
         {"2.ups", "UPS1 cut short", ApplyStatus::ParseError},
         {"2.ips", IpsText::Encode({{0, "x", 0, 0}}, false), ApplyStatus::ParseError},
         {"2.xdelta", "not a delta", ApplyStatus::ParseError},
+        // Made to give what step 1 already gave.
+        {"2.bps",
+         S(PatchEncoder::Bps(3, 8).TargetRead(B("romDATA!")).Finish(PatchEncoder::Crc(B("abc")),
+                                                                     PatchEncoder::Crc(B("romDATA!")))),
+         ApplyStatus::AlreadyPatched},
+        {"2.ups", S(PatchEncoder::UpsDiff(B("an older dump"), B("romDATA!"))), ApplyStatus::AlreadyPatched},
     };
     ASSERT_TRUE(testpaths::WriteFileBytes(OutputFile(), "earlier"));
     for (const Case& c : cases) {
@@ -261,11 +267,12 @@ TEST_F(ApplyPatchTest, TheFirstStepThatFailsEndsTheChainAndNothingIsWritten) {
         EXPECT_EQ(out.step, 2);
         EXPECT_EQ(out.format, PatchFormatOfPath(c.name));
         EXPECT_EQ(out.outPath, "");
-        if (c.status == ApplyStatus::WrongSource) {
-            // The figures are the image as step 1 left it.
+        if (c.status == ApplyStatus::WrongSource || c.status == ApplyStatus::AlreadyPatched) {
+            // The image's figures are those step 1 left it with.
             EXPECT_EQ(out.actualCrc, PatchEncoder::Crc(B("romDATA!")));
-            EXPECT_EQ(out.expectedCrc, PatchEncoder::Crc(B(m_host.rom)));
+            EXPECT_EQ(out.actualSize, 8u);
         }
+        if (c.status == ApplyStatus::WrongSource) EXPECT_EQ(out.expectedCrc, PatchEncoder::Crc(B(m_host.rom)));
         EXPECT_EQ(m_stdout.find("introuvable"), std::string::npos) << "step 3 is never opened";
         EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), "earlier");
         EXPECT_EQ(testpaths::FilesIn(m_out.Path()), Strings{kOutputName});
