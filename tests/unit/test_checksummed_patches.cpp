@@ -425,3 +425,50 @@ TEST(ChecksummedPatches, AHeapThatIsOutIsReportedOnlyForSoundPatches) {
     EXPECT_EQ(ReferencePatcher::Bps(bps, kSource, 4096).outcome.result, R::OutOfMemory);
     EXPECT_EQ(ReferencePatcher::Ups(ups, kSource, 4096).outcome.result, R::OutOfMemory);
 }
+
+namespace {
+// Notes the largest block asked for, and gives none past 1 MiB.
+size_t g_nLargestBlock = 0;
+void* MeasuringHeap(void* p, size_t n) {
+    if (n > g_nLargestBlock) g_nLargestBlock = n;
+    return n > (size_t{1} << 20) ? nullptr : realloc(p, n);
+}
+}  // namespace
+
+TEST(ChecksummedPatches, AMalformedPatchNeverHasTheHeapGiveTheOutputItDeclares) {
+    // A few dozen bytes declaring 512 MiB, malformed after a sound start: the image is sized
+    // only once every action or hunk has been found inside its bounds.
+    const uint32_t src = PatchEncoder::Crc(kSource), k512M = 512u << 20;
+    struct Case {
+        const char* name;
+        Format format;
+        Bytes patch;
+        R expected;
+    } cases[] = {
+        {"UPS XOR bytes without their zero", Format::Ups,
+         PatchEncoder::Ups(32, k512M).Hunk(4, {1, 2}).Number(3).Raw({1, 2}).Finish(src, 0), R::ParseError},
+        {"UPS a skip past the output", Format::Ups, PatchEncoder::Ups(32, k512M).Hunk(k512M + 1, {}).Finish(src, 0),
+         R::ParseError},
+        {"BPS actions ending short of the target", Format::Bps,
+         PatchEncoder::Bps(32, k512M).SourceRead(32).TargetCopy(1000, 0).Finish(src, 0), R::ParseError},
+        // Sound: the block is asked for, which shows that the seam sees it.
+        {"UPS hunks that stop short are sound", Format::Ups, PatchEncoder::Ups(32, k512M).Hunk(4, {1}).Finish(src, 0),
+         R::OutOfMemory},
+    };
+    for (const Case& c : cases) {
+        RomImage img;
+        ASSERT_TRUE(img.AllocateInitial());
+        ASSERT_TRUE(img.GrowTo(32));
+        memcpy(img.Data(), kSource.data(), 32);
+        g_nLargestBlock = 0;
+        ImageHeap::ReallocFn old = ImageHeap::SetReallocForTesting(&MeasuringHeap);
+        const ChecksumOutcome o = c.format == Format::Bps ? BpsApplier::Apply(c.patch.data(), c.patch.size(), img)
+                                                          : UpsApplier::Apply(c.patch.data(), c.patch.size(), img);
+        ImageHeap::SetReallocForTesting(old);
+        EXPECT_EQ(o.result, c.expected) << c.name;
+        if (c.expected == R::ParseError)
+            EXPECT_LT(g_nLargestBlock, size_t{1} << 20) << c.name;
+        else
+            EXPECT_EQ(g_nLargestBlock, size_t{k512M}) << c.name;
+    }
+}
