@@ -118,6 +118,100 @@ TEST(BpsApplier, BuildsTheTargetFromEveryAction) {
     }
 }
 
+namespace {
+
+// Bytes that repeat nowhere near a 64 KiB period.
+Bytes Noise(size_t n, uint32_t seed) {
+    Bytes b(n);
+    for (uint8_t& x : b) {
+        seed = seed * 1103515245u + 12345u;
+        x = uint8_t(seed >> 16);
+    }
+    return b;
+}
+
+// The patch with the target's CRC32 of what the reference applier makes of source.
+Bytes WithTargetCrc(const Bytes& patch, const Bytes& source) {
+    Bytes p = patch;
+    const uint32_t c = PatchEncoder::Crc(ReferencePatcher::Bps(patch, source).output);
+    for (int i = 0; i < 4; ++i) p[p.size() - 8 + i] = uint8_t(c >> (8 * i));
+    PatchEncoder::FixPatchCrc(p);
+    return p;
+}
+
+}  // namespace
+
+TEST(BpsApplier, TargetsOfSeveralCrcPiecesAreCheckedWhole) {
+    // The target's CRC32 is taken 64 KiB at a time behind the writes: targets over several
+    // pieces, their edges inside actions of each kind and on an action's end, must come out
+    // Applied with the reference's bytes (a byte missed or taken twice at an edge would be
+    // WrongResult).
+    constexpr uint32_t kPiece = 64 * 1024;
+    const Bytes source = Noise(3 * kPiece + 99, 1);
+    const uint32_t src = PatchEncoder::Crc(source);
+    // Built once to learn its size, then again with that size in its header.
+    auto actions = [&](PatchEncoder& e) {
+        uint64_t out = 0, sourceAt = 0, targetAt = 0;
+        for (uint32_t i = 0; out < 4 * kPiece; ++i) {
+            const uint64_t n = 1 + (i * 7919) % 3001;
+            switch (i % 4) {
+            case 0:
+                if (out + n <= source.size()) {
+                    e.SourceRead(n);
+                    break;
+                }
+                [[fallthrough]];  // past the source: the target's own bytes
+            case 1: e.TargetRead(Noise(n, i)); break;
+            case 2: {
+                const uint64_t from = (i * 104729) % (source.size() - n);
+                e.SourceCopy(n, int64_t(from) - int64_t(sourceAt));
+                sourceAt = from + n;
+                break;
+            }
+            default: {
+                const uint64_t from = out - 1 - (i * 31) % out;
+                e.TargetCopy(n, int64_t(from) - int64_t(targetAt));
+                targetAt = from + n;
+                break;
+            }
+            }
+            out += n;
+        }
+        return out;
+    };
+    PatchEncoder probe = PatchEncoder::Bps(source.size(), 0);
+    const uint64_t nMixed = actions(probe);
+    PatchEncoder mixed = PatchEncoder::Bps(source.size(), nMixed);
+    actions(mixed);
+    struct Case {
+        const char* name;
+        Bytes patch;
+        uint64_t nTarget;
+    } cases[] = {
+        {"actions of every kind and odd lengths", WithTargetCrc(mixed.Finish(src, 0), source), nMixed},
+        {"one source read over three pieces and a part",
+         WithTargetCrc(PatchEncoder::Bps(source.size(), source.size()).SourceRead(source.size()).Finish(src, 0), source),
+         source.size()},
+        {"pieces that end exactly on actions",
+         WithTargetCrc(PatchEncoder::Bps(source.size(), 3 * kPiece)
+                           .SourceRead(kPiece)
+                           .TargetRead(Noise(kPiece, 5))
+                           .SourceCopy(kPiece, 7)
+                           .Finish(src, 0),
+                       source),
+         3 * kPiece},
+        {"a run far longer than a piece after a small read",
+         WithTargetCrc(PatchEncoder::Bps(source.size(), 5 * kPiece + 3).TargetRead({1, 2, 3}).TargetCopy(5 * kPiece, 0).Finish(src, 0),
+                       source),
+         5 * kPiece + 3},
+    };
+    for (const Case& c : cases) {
+        const Applied a = Apply(Format::Bps, c.patch, source);
+        EXPECT_EQ(a.outcome.result, R::Applied) << c.name;
+        EXPECT_EQ(a.image.size(), c.nTarget) << c.name;
+    }
+}
+
 TEST(UpsApplier, XorsTheInputPaddedWithZeros) {
     struct Case {
         const char* name;
