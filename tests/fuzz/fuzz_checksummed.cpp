@@ -1,6 +1,8 @@
 // Any bytes as a BPS patch (built as fuzz_bps) or a UPS patch (fuzz_ups, FUZZ_UPS defined),
 // applied to a small image through a capped heap. The engine's result, its figures and the
-// bytes it leaves are checked against the reference applier's.
+// bytes it leaves are checked against the reference applier's, and every number the patch's
+// bytes spell against the reference's reading of it: a number past 64 bits is refused by the
+// formats' bounds too, so only this comparison sees the cursor's own guards.
 //
 // Input: byte 0 = options, byte 1 = the image's size in units of 4 bytes, then the patch.
 // Random bytes almost never carry a right CRC32, so the options put right ones in, letting
@@ -42,6 +44,19 @@ void PutLe32(Bytes& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
 }
 
+// From every place of the patch, one number: read alike, or refused alike.
+void CheckNumbers(const Bytes& patch) {
+    for (size_t at = 0; at < patch.size(); ++at) {
+        PatchCursor cur(patch.data() + at, patch.data() + patch.size());
+        size_t nRefAt = at;
+        uint64_t v = 0, ref = 0;
+        const bool bOk = cur.Number(&v), bRefOk = ReferencePatcher::Number(patch, &nRefAt, patch.size(), &ref);
+        if (bOk != bRefOk) FuzzFail("a number read where the reference refuses it, or the other way");
+        if (bOk && (v != ref || static_cast<size_t>(cur.Position() - patch.data()) != nRefAt))
+            FuzzFail("a number read other than the reference reads it");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -74,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     const ReferencePatcher::Outcome ref = ReferenceApply(patch, rom);
+    CheckNumbers(patch);
 
     CappedHeap::StartInput();
     RomImage image;

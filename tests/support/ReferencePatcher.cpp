@@ -84,6 +84,13 @@ Outcome Finished(const Bytes& patch, Bytes output) {
 
 }  // namespace
 
+bool ReferencePatcher::Number(const Bytes& bytes, size_t* pPos, size_t nEnd, uint64_t* pValue) {
+    Reader r{bytes, *pPos, nEnd};
+    if (!r.Number(pValue)) return false;
+    *pPos = r.pos;
+    return true;
+}
+
 Outcome ReferencePatcher::Bps(const Bytes& patch, const Bytes& source, uint64_t nHeapCap) {
     Outcome fail;
     Reader r{patch, 0, 0};
