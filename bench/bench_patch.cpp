@@ -2,7 +2,9 @@
 // ApplyPatch (host hand-over, parsing, applying, writing the output) next to reading the patch
 // plus writing an output of the same size. BPS and UPS: the same job (hand-over, the patch read
 // whole, checked and applied, the output written) next to that limit plus zlib's CRC32 over
-// the image and over the output, which any applier of these formats must compute.
+// the image and over the output, which any applier of these formats must compute. A chain of
+// three patches (one fetch, one output): next to the sum of its steps run one by one, each a
+// whole job, plus a tenth.
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
@@ -18,6 +20,8 @@
 
 #include "bench/BenchSupport.h"
 #include "patcher/CApplyPatchDlg.h"
+#include "patcher/HostSetSize.h"
+#include "patcher/engine/ApplyJob.h"
 #include "patcher/engine/BpsApplier.h"
 #include "patcher/engine/Crc32.h"
 #include "patcher/engine/ImageHeap.h"
@@ -496,7 +500,133 @@ int RunChecksummed() {
     return 0;
 }
 
+// ---- a chain ----
+
+namespace {
+
+Bytes ReadBytes(const std::string& path) {
+    const WholeFile w = ReadWhole(path);
+    return Bytes(w.p.get(), w.p.get() + w.n);
+}
+
+// The job as the dialog runs it, the log on the null device as a host's standard output.
+ApplyOutcome TimedJob(const std::vector<std::string>& patches, const std::string& out, const Bytes& hostImage,
+                      double* pSeconds) {
+    g_hostImage = &hostImage;
+    HostRomInfo info = {0, 1, 0, "bench", 1};
+    HostCallbacks cb = {&Fetch, nullptr, 0};
+    DeleteFileA(out.c_str());
+    fflush(stdout);
+    const int saved = _dup(_fileno(stdout));
+    const int nul = _open("NUL", _O_WRONLY);
+    _dup2(nul, _fileno(stdout));
+    const double t0 = Now();
+    const ApplyOutcome o = ApplyJob::RunChain(&cb, &info, &setSize, patches, out.c_str());
+    *pSeconds = Now() - t0;
+    fflush(stdout);
+    _dup2(saved, _fileno(stdout));
+    _close(nul);
+    _close(saved);
+    return o;
+}
+
+}  // namespace
+
+int RunChain() {
+    char tmp[MAX_PATH];
+    GetTempPathA(MAX_PATH, tmp);
+    const std::string dir = std::string(tmp) + "vortane-bench-chain";
+    CreateDirectoryA(dir.c_str(), nullptr);
+    std::mt19937 rng(2468);
+    const uint32_t k32M = 32u << 20;
+    Bytes rom(k32M);
+    for (size_t i = 0; i < rom.size(); i += 4096) rom[i] = uint8_t(i >> 12);
+    auto randomBytes = [&](size_t n) {
+        Bytes b(n);
+        for (uint8_t& x : b) x = uint8_t(rng() | 1);
+        return b;
+    };
+
+    // Step 1: 100,000 small IPS records; steps 2 and 3: 100,000 small BPS and UPS changes,
+    // each made for the result of the step before.
+    const std::vector<std::string> patches = {dir + "\\1.ips", dir + "\\2.bps", dir + "\\3.ups"};
+    const std::string out = dir + "\\patched_bench.gba";
+    PatchWriter ips;
+    for (int i = 0; i < 100000; ++i) ips.Rec(rng() % (0xFFFFFF - 16), 1 + rng() % 16, rng);
+    const Bytes ipsPatch = ips.Done();
+    WriteAll(patches[0], ipsPatch.data(), ipsPatch.size());
+    std::vector<Bytes> inputs = {rom};
+    double t = 0;
+    if (TimedJob({patches[0]}, out, rom, &t).status != ApplyStatus::Written) {
+        printf("chain: the IPS step failed\n");
+        return 1;
+    }
+    inputs.push_back(ReadBytes(out));
+    {
+        const Bytes& source = inputs[1];
+        PatchEncoder e = PatchEncoder::Bps(k32M, k32M);
+        uint32_t at = 0;
+        for (int i = 0; i < 100000; ++i) {
+            const uint32_t gap = 1 + rng() % 600, n = 1 + rng() % 16;
+            if (at + gap + n > k32M) break;
+            e.SourceRead(gap).TargetRead(randomBytes(n));
+            at += gap + n;
+        }
+        e.SourceRead(k32M - at);
+        const Bytes p = WithTargetCrc(Format::Bps, e.Finish(PatchEncoder::Crc(source), 0), source);
+        WriteAll(patches[1], p.data(), p.size());
+        inputs.push_back(ReferencePatcher::Bps(p, source).output);
+    }
+    {
+        const Bytes& source = inputs[2];
+        PatchEncoder e = PatchEncoder::Ups(k32M, k32M);
+        uint64_t at = 0;
+        for (int i = 0; i < 100000; ++i) {
+            const uint32_t gap = 1 + rng() % 600, n = 1 + rng() % 16;
+            if (at + gap + n + 1 > k32M) break;
+            e.Hunk(gap, randomBytes(n));
+            at += gap + n + 1;
+        }
+        const Bytes p = WithTargetCrc(Format::Ups, e.Finish(PatchEncoder::Crc(source), 0), source);
+        WriteAll(patches[2], p.data(), p.size());
+        inputs.push_back(ReferencePatcher::Ups(p, source).output);
+    }
+
+    double chain = 1e9, steps[3] = {1e9, 1e9, 1e9};
+    for (int rep = 0; rep < 5; ++rep) {
+        const ApplyOutcome o = TimedJob(patches, out, rom, &t);
+        chain = std::min(chain, t);
+        const Bytes written = ReadBytes(out);
+        if (o.status != ApplyStatus::Written || written != inputs[3]) {
+            printf("chain: the job failed or wrote other bytes\n");
+            return 1;
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (TimedJob({patches[i]}, out, inputs[i], &t).status != ApplyStatus::Written) {
+                printf("chain: step %d failed alone\n", i + 1);
+                return 1;
+            }
+            steps[i] = std::min(steps[i], t);
+        }
+    }
+    const double sum = steps[0] + steps[1] + steps[2], limit = sum * 1.10;
+    printf("\n%-38s %11s %11s %11s %11s %11s %7s\n", "workload", "chain", "IPS alone", "BPS alone", "UPS alone",
+           "limit", "ratio");
+    printf("%-38s %8.1f ms %8.1f ms %8.1f ms %8.1f ms %8.1f ms %6.2fx  %s\n", "chain IPS, BPS, UPS on 32 MiB",
+           chain * 1e3, steps[0] * 1e3, steps[1] * 1e3, steps[2] * 1e3, limit * 1e3, chain / limit,
+           chain <= limit ? "within" : "OVER THE LIMIT");
+    printf("chain: one job (one hand-over, each patch read and applied to the result of the one before, one\n"
+           "output). Each step alone: the same job on its own input, handed over and written by itself.\n"
+           "limit: the sum of the three alone, plus a tenth.\n");
+    for (const std::string& p : patches) DeleteFileA(p.c_str());
+    DeleteFileA(out.c_str());
+    RemoveDirectoryA(dir.c_str());
+    return chain <= limit ? 0 : 1;
+}
+
 int main() {
-    const int r = RunIps();
-    return r ? r : RunChecksummed();
+    int r = RunIps();
+    if (!r) r = RunChecksummed();
+    if (!r) r = RunChain();
+    return r;
 }

@@ -9,7 +9,9 @@
 #include "patcher/engine/RomImage.h"
 #include "patcher/engine/StdioIpsSource.h"
 #include "patcher/engine/StdoutIpsLog.h"
+#include "patcher/engine/TempOutputFile.h"
 #include "patcher/engine/UpsApplier.h"
+#include "patcher/engine/XdeltaApplier.h"
 
 namespace {
 
@@ -59,11 +61,29 @@ ApplyStatus ApplyIps(const char* pszPatchPath, RomImage& image) {
     return ApplyStatus::OutOfMemory;
 }
 
+// The decoder reads the patch as a stream, as the IPS engine does.
+ApplyStatus ApplyXdelta(const char* pszPatchPath, RomImage& image, ByteSink* pSink) {
+    StdioIpsSource source(pszPatchPath);
+    if (!source.IsOpen()) {
+        LogNotFound(PatchFormat::Xdelta, pszPatchPath);
+        return ApplyStatus::PatchNotFound;
+    }
+    switch (XdeltaApplier::Apply(source, image, pSink)) {
+    case XdeltaResult::Applied: return ApplyStatus::Written;
+    case XdeltaResult::ParseError: return ApplyStatus::ParseError;
+    case XdeltaResult::WindowChecksum: return ApplyStatus::WindowChecksum;
+    case XdeltaResult::WriteFailed: return ApplyStatus::WriteFailed;
+    case XdeltaResult::OutOfMemory: break;
+    }
+    return ApplyStatus::OutOfMemory;
+}
+
 ApplyStatus StatusOf(ChecksumResult result) {
     switch (result) {
     case ChecksumResult::Applied: return ApplyStatus::Written;
     case ChecksumResult::PatchDamaged: return ApplyStatus::PatchDamaged;
     case ChecksumResult::WrongSource: return ApplyStatus::WrongSource;
+    case ChecksumResult::AlreadyPatched: return ApplyStatus::AlreadyPatched;
     case ChecksumResult::ParseError: return ApplyStatus::ParseError;
     case ChecksumResult::WrongResult: return ApplyStatus::WrongResult;
     case ChecksumResult::OutOfMemory: break;
@@ -111,16 +131,6 @@ void ApplyChecksummed(const char* pszPatchPath, RomImage& image, ApplyOutcome& o
     out.actualSize = result.actualSize;
 }
 
-// Writes the whole image; a partial file is removed so nothing half-written is launched.
-bool WriteImage(const char* pszPath, const RomImage& image) {
-    FILE* f = std::fopen(pszPath, "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(image.Data(), 1, image.Size(), f) == image.Size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) std::remove(pszPath);
-    return ok;
-}
-
 }  // namespace
 
 ApplyOutcome ApplyJob::Run(const HostCallbacks* pHost, const HostRomInfo* pRomInfo, SetSizeProc pfnSetSize,
@@ -141,6 +151,10 @@ ApplyOutcome ApplyJob::RunChain(const HostCallbacks* pHost, const HostRomInfo* p
         }
     }
 
+    // A failure before any step is read is told with the first step's format, as a single
+    // apply tells it.
+    if (!patchPaths.empty()) out.format = PatchFormatOfPath(patchPaths[0].c_str());
+
     RomImage image;
     if (!image.AllocateInitial()) {
         out.status = ApplyStatus::OutOfMemory;
@@ -151,23 +165,44 @@ ApplyOutcome ApplyJob::RunChain(const HostCallbacks* pHost, const HostRomInfo* p
     FetchRomImageProc pfnFetch = pHost ? pHost->fetchRomImage : nullptr;
     if (pfnFetch && pRomInfo) pfnFetch(&pBlock, &dwSize, pRomInfo->romHandle, 0xFFFFFFFF, pfnSetSize);
     image.Adopt(pBlock, dwSize);
+    // No ROM has no bytes: a host that handed over none could not read it, and what a patch
+    // made of nothing would be no patched ROM.
+    if (image.Size() == 0) {
+        out.status = ApplyStatus::RomUnreadable;
+        return out;
+    }
 
+    // Made at its first write: by the last step when that decodes straight to it, else by
+    // the image once every step passed.
+    TempOutputFile output(pszOutputPath);
+    bool bOutputWritten = false;
     for (size_t i = 0; i < patchPaths.size(); ++i) {
         const char* pszPatchPath = patchPaths[i].c_str();
+        const bool bLast = i + 1 == patchPaths.size();
         out = ApplyOutcome{};
         out.steps = static_cast<int>(patchPaths.size());
         out.step = static_cast<int>(i) + 1;
         out.format = PatchFormatOfPath(pszPatchPath);
-        if (out.format == PatchFormat::Ips) {
+        switch (out.format) {
+        case PatchFormat::Ips:
             out.status = ApplyIps(pszPatchPath, image);
-        } else {
+            break;
+        case PatchFormat::Xdelta:
+            // A last target goes to the output window by window, never held whole beside the
+            // image; an earlier one takes the image's place for the next step.
+            out.status = ApplyXdelta(pszPatchPath, image, bLast ? &output : nullptr);
+            bOutputWritten = bLast;
+            break;
+        default:
             ApplyChecksummed(pszPatchPath, image, out);
+            break;
         }
+        if (out.status == ApplyStatus::WriteFailed) out.step = 0;
         if (out.status != ApplyStatus::Written) return out;
     }
     out.step = 0;
 
-    if (!WriteImage(pszOutputPath, image)) {
+    if ((!bOutputWritten && !output.Write(image.Data(), image.Size())) || !output.Commit()) {
         out.status = ApplyStatus::WriteFailed;
         return out;
     }

@@ -29,8 +29,8 @@ enum class ApplyStatus {
 struct ApplyOutcome {
     ApplyStatus status = ApplyStatus::ParseError;
     PatchFormat format = PatchFormat::Unknown;
-    // WrongSource: the source's CRC32 and size, then the image's. WrongResult: the target's
-    // CRC32, then the result's.
+    // WrongSource and AlreadyPatched: the source's CRC32 and size, then the image's (for
+    // AlreadyPatched, the target's). WrongResult: the target's CRC32, then the result's.
     uint32_t expectedCrc = 0;
     uint32_t expectedSize = 0;
     uint32_t actualCrc = 0;
@@ -51,7 +51,8 @@ public:
     static ApplyOutcome Run(const HostCallbacks* pHost, const HostRomInfo* pRomInfo, SetSizeProc pfnSetSize,
                             const char* pszPatchPath, const char* pszOutputPath);
     // The same for the patches in order, each applied to the result of the one before with
-    // all its checks; the first failure ends the chain and nothing is written.
+    // all its checks; the first failure ends the chain and nothing is written. An xdelta
+    // patch as the last step decodes straight into the output file.
     static ApplyOutcome RunChain(const HostCallbacks* pHost, const HostRomInfo* pRomInfo, SetSizeProc pfnSetSize,
                                  const std::vector<std::string>& patchPaths, const char* pszOutputPath);
 };

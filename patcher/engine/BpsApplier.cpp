@@ -108,7 +108,8 @@ ChecksumOutcome BpsApplier::Apply(const uint8_t* pPatch, size_t nPatch, RomImage
         nTarget > UINT32_MAX || !cur.Take(nMetadata))
         return ChecksumOutcome::Of(ChecksumResult::ParseError);
 
-    const ChecksumOutcome source = frame.CheckSource(image, static_cast<uint32_t>(nSource));
+    const ChecksumOutcome source =
+        frame.CheckSource(image, static_cast<uint32_t>(nSource), static_cast<uint32_t>(nTarget));
     if (source.result != ChecksumResult::Applied) return source;
 
     const uint32_t nTargetSize = static_cast<uint32_t>(nTarget);

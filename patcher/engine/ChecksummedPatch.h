@@ -9,6 +9,7 @@ enum class ChecksumResult {
     Applied,       // the image holds the target, exactly its size
     PatchDamaged,  // the patch's CRC32 does not match its bytes
     WrongSource,   // the image's size or CRC32 is not the source's
+    AlreadyPatched,  // not the source, but the target: its size and CRC32 are the target's
     ParseError,    // bad magic, too short, a size, number or action out of bounds
     WrongResult,   // the result's CRC32 is not the target's
     OutOfMemory,   // the output block could not be had
@@ -16,6 +17,7 @@ enum class ChecksumResult {
 
 struct ChecksumOutcome {
     ChecksumResult result;
+    // AlreadyPatched carries WrongSource's figures.
     uint32_t expectedCrc;   // WrongSource: the source's CRC32; WrongResult: the target's
     uint32_t expectedSize;  // WrongSource: the source's size
     uint32_t actualCrc;     // WrongSource: the image's CRC32; WrongResult: the result's

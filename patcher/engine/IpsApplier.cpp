@@ -133,6 +133,13 @@ HeldEnd ApplyHeld(const uint8_t** pp, const uint8_t* end, RomImage& image, IpsLo
     return result;
 }
 
+// After the end marker: three bytes, and nothing after them, cut the image.
+IpsResult ApplyTrailer(IpsSource& source, RomImage& image) {
+    uint8_t b[4];
+    if (source.Read(b, sizeof b) == 3) image.Truncate((uint32_t{b[0]} << 16) | (uint32_t{b[1]} << 8) | b[2]);
+    return IpsResult::Applied;
+}
+
 }  // namespace
 
 IpsResult IpsApplier::Apply(IpsSource& source, RomImage& image, IpsLog* pLog) {
@@ -153,13 +160,13 @@ IpsResult IpsApplier::Apply(IpsSource& source, RomImage& image, IpsLog* pLog) {
             const uint8_t* p = pHeld;
             const HeldEnd end = ApplyHeld(&p, pHeld + nHeld, image, pLog, bFetchAhead);
             source.Skip(static_cast<size_t>(p - pHeld));
-            if (end == HeldEnd::EndMarker) return IpsResult::Applied;
+            if (end == HeldEnd::EndMarker) return ApplyTrailer(source, image);
             if (end == HeldEnd::OutOfMemory) return IpsResult::OutOfMemory;
         }
 
         const uint8_t* b = Next(source, rec, 3, &bNoMemory);
         if (!b) return fail();
-        if (b[0] == 'E' && b[1] == 'O' && b[2] == 'F') return IpsResult::Applied;
+        if (b[0] == 'E' && b[1] == 'O' && b[2] == 'F') return ApplyTrailer(source, image);
         const uint32_t offset = (uint32_t{b[0]} << 16) | (uint32_t{b[1]} << 8) | b[2];
 
         if (!(b = Next(source, rec, 2, &bNoMemory))) return fail();

@@ -22,11 +22,15 @@ ChecksumResult PatchFrame::Open(const uint8_t* pPatch, size_t nPatch, const char
     return ChecksumResult::Applied;
 }
 
-ChecksumOutcome PatchFrame::CheckSource(const RomImage& image, uint32_t nSourceSize) const noexcept {
+ChecksumOutcome PatchFrame::CheckSource(const RomImage& image, uint32_t nSourceSize,
+                                        uint32_t nTargetSize) const noexcept {
     const uint32_t nCrc = Crc32::Of(image.Data(), image.Size());
-    const bool bMatch = image.Size() == nSourceSize && nCrc == m_nSourceCrc;
-    return {bMatch ? ChecksumResult::Applied : ChecksumResult::WrongSource, m_nSourceCrc, nSourceSize, nCrc,
-            image.Size()};
+    ChecksumResult result = ChecksumResult::Applied;
+    if (image.Size() != nSourceSize || nCrc != m_nSourceCrc) {
+        const bool bTarget = image.Size() == nTargetSize && nCrc == m_nTargetCrc;
+        result = bTarget ? ChecksumResult::AlreadyPatched : ChecksumResult::WrongSource;
+    }
+    return {result, m_nSourceCrc, nSourceSize, nCrc, image.Size()};
 }
 
 ChecksumOutcome PatchFrame::CheckTarget(const RomImage& image) const noexcept {

@@ -24,9 +24,10 @@ public:
     uint32_t SourceCrc() const noexcept { return m_nSourceCrc; }
     uint32_t TargetCrc() const noexcept { return m_nTargetCrc; }
 
-    // WrongSource with the figures when the image's size or CRC32 is not the source's, else
-    // Applied.
-    ChecksumOutcome CheckSource(const RomImage& image, uint32_t nSourceSize) const noexcept;
+    // Applied when the image's size and CRC32 are the source's; else AlreadyPatched when they
+    // are the target's, WrongSource otherwise, both with the source's and the image's figures.
+    // The source wins when a patch's source and target are the same file.
+    ChecksumOutcome CheckSource(const RomImage& image, uint32_t nSourceSize, uint32_t nTargetSize) const noexcept;
     // WrongResult with both CRC32s when the image is not the target, else Applied.
     ChecksumOutcome CheckTarget(const RomImage& image) const noexcept;
     // The same for a result whose CRC32 was taken as it was made.

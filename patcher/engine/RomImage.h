@@ -40,6 +40,11 @@ public:
     // growth zeroes the new bytes. False when the heap cannot supply it; the image is then
     // unchanged.
     bool ResizeExactly(uint32_t nNewSize) noexcept;
+    // Cuts the image to nNewSize bytes when it is longer; the block keeps its capacity, so
+    // that this cannot fail. A later growth zeroes what it does not write, as ever.
+    void Truncate(uint32_t nNewSize) noexcept {
+        if (nNewSize < m_nSize) m_nSize = nNewSize;
+    }
     void Free() noexcept;
 
     // The heap operation behind setSize: a block of nNewSize bytes keeping the first

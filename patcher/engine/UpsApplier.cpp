@@ -5,8 +5,8 @@
 
 namespace {
 
-// One walk over the hunks checks every bound and, with kWrite, XORs the image in place as it
-// goes; a patch found malformed part way leaves an image the caller discards.
+// One walk over the hunks serves both passes: the first checks every bound before the image
+// is sized (kWrite false, pImage unused), the second XORs the image in place.
 //
 // The hunks cover the longer of input and output, since a patch is made over both padded
 // with zeros to that length: a shrinking patch has XOR bytes past the output, which drop
@@ -45,17 +45,18 @@ ChecksumOutcome UpsApplier::Apply(const uint8_t* pPatch, size_t nPatch, RomImage
     if (!cur.Number(&nInput) || !cur.Number(&nOutput) || nInput > UINT32_MAX || nOutput > UINT32_MAX)
         return ChecksumOutcome::Of(ChecksumResult::ParseError);
 
-    const ChecksumOutcome source = frame.CheckSource(image, static_cast<uint32_t>(nInput));
+    const ChecksumOutcome source =
+        frame.CheckSource(image, static_cast<uint32_t>(nInput), static_cast<uint32_t>(nOutput));
     if (source.result != ChecksumResult::Applied) return source;
 
     const uint32_t nOutputSize = static_cast<uint32_t>(nOutput);
     const uint64_t nReach = nInput > nOutput ? nInput : nOutput;
+    // The output size is only the header's word until every hunk fits it: a few bytes of
+    // patch must not have the heap give and zero a block of that size.
+    if (!Walk<false>(cur, nullptr, nOutputSize, nReach)) return ChecksumOutcome::Of(ChecksumResult::ParseError);
     // Each output byte depends on the input byte at its place only: the image is patched in
-    // place, the bytes past the input zero. A heap that cannot give the output is only
-    // reported for a patch that is sound.
-    if (!image.ResizeExactly(nOutputSize))
-        return ChecksumOutcome::Of(Walk<false>(cur, nullptr, nOutputSize, nReach) ? ChecksumResult::OutOfMemory
-                                                                     : ChecksumResult::ParseError);
-    if (!Walk<true>(cur, image.Data(), nOutputSize, nReach)) return ChecksumOutcome::Of(ChecksumResult::ParseError);
+    // place, the bytes past the input zero.
+    if (!image.ResizeExactly(nOutputSize)) return ChecksumOutcome::Of(ChecksumResult::OutOfMemory);
+    Walk<true>(cur, image.Data(), nOutputSize, nReach);
     return frame.CheckTarget(image);
 }

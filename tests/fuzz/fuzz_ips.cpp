@@ -78,7 +78,7 @@ struct Record {
 
 struct Reference {
     IpsResult result;
-    size_t nConsumed;              // bytes up to and including the end marker
+    size_t nConsumed;              // bytes up to the end marker and up to four after it
     std::vector<uint8_t> image;
     std::vector<Record> logged;    // the plain records, in order
 };
@@ -103,8 +103,15 @@ Reference ApplyReference(const uint8_t* p, size_t n, std::vector<uint8_t> image)
     for (;;) {
         if (!take(3, &f)) return ref;
         if (f[0] == 'E' && f[1] == 'O' && f[2] == 'F') {
+            // A trailer of exactly three bytes is the size to cut the image to; telling three
+            // from more takes a fourth.
+            const size_t nTrailer = n - pos;
+            if (nTrailer == 3) {
+                const size_t nCut = (size_t{p[pos]} << 16) | (size_t{p[pos + 1]} << 8) | p[pos + 2];
+                if (nCut < ref.image.size()) ref.image.resize(nCut);
+            }
             ref.result = IpsResult::Applied;
-            ref.nConsumed = pos;
+            ref.nConsumed = pos + (nTrailer < 4 ? nTrailer : 4);
             return ref;
         }
         const uint32_t offset = (uint32_t{f[0]} << 16) | (uint32_t{f[1]} << 8) | f[2];
@@ -230,11 +237,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (r != IpsResult::Applied && r != IpsResult::ParseError && r != IpsResult::OutOfMemory)
         FuzzFail("a result outside the three");
-    if (image.Size() < nInitial) FuzzFail("the image shrank");
+    if (r != IpsResult::Applied && image.Size() < nInitial) FuzzFail("the image shrank");
     if (r == IpsResult::OutOfMemory && !CappedHeap::Hit()) FuzzFail("out of memory with the heap not out");
     if (r != ref.result) FuzzFail("a result other than the reference's");
     if (r == IpsResult::Applied) {
-        if (src.Consumed() != ref.nConsumed) FuzzFail("bytes read after the end marker");
+        if (src.Consumed() != ref.nConsumed) FuzzFail("other than four bytes at most read after the end marker");
         if (image.Size() != ref.image.size()) FuzzFail("an image size other than the reference's");
         if (image.Size() && std::memcmp(image.Data(), ref.image.data(), image.Size()) != 0)
             FuzzFail("image bytes other than the reference's");

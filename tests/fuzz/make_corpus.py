@@ -49,6 +49,10 @@ def ips_files():
         "near-top": ips(rec(0xFFFFF0, b"top"), rle(0xFFFFFF, 0xFFFF, 9)),
         "eof-offset-record": ips(rec(0x454F45, b"just below the marker")),
         "after-eof": ips(rec(1, b"x"), tail=b"junk after the marker" * 4),
+        "truncate": ips(rec(0x10, b"cut"), tail=b"\x00\x00\x28"),
+        "truncate-grown": ips(rec(0x200, b"grown then cut"), tail=b"\x00\x02\x05"),
+        "truncate-past-end": ips(rec(1, b"y"), tail=b"\x01\x00\x00"),
+        "trailer-4": ips(rec(2, b"z"), tail=b"\x00\x00\x01\x00"),
         "no-eof": b"PATCH" + rec(0, b"complete but unended"),
         "header-only": b"PATCH",
         "short-header": b"PAT",
@@ -67,7 +71,7 @@ def ips_files():
 
 # ---- bps and ups: options byte, image size / 4, then the patch ----
 # Options (see fuzz_checksummed.cpp): 1 patch CRC, 2 source CRC, 4 target CRC, 8 image size
-# from the header; the seeds carry right CRCs all the same.
+# from the header, 16 the image as the target; the seeds carry right CRCs all the same.
 
 def vli(v):
     out = bytearray()
@@ -190,7 +194,41 @@ def checksummed_files(fmt):
     for i, (name, patch) in enumerate(sorted(files.items())):
         options = (0x0F, 0x0F, 0x07, 0x00)[i % 4]
         out[name] = bytes([options, size_byte]) + patch
+    # The image posing as the target: the patch's own CRC put right, the source's left wrong.
+    out["already-patched"] = bytes([0x11, size_byte]) + full
+    # Right CRCs, so that the fuzzer starts inside the actions and hunks from each of these.
+    for name, patch in limit_seeds(fmt, src).items():
+        out[name] = bytes([0x0F, size_byte]) + patch
     return out
+
+
+U64 = 2 ** 64 - 1
+
+
+def limit_seeds(fmt, src):
+    """A target of several of the 64 KiB pieces whose CRC32 is taken behind the writes, and
+    numbers at the limits of 64 bits where the formats' sums could wrap."""
+    if fmt == "ups":
+        body = b"UPS1" + vli(64) + vli(64) + vli(1) + b"\x01\x00" + vli(U64) + b"\x00"
+        return {"skip-max-after-a-hunk": footer(body, src, src)}
+    # 199 bytes, then 190 times a target copy, a source copy and a target read at odd lengths,
+    # so that the pieces' edges fall inside actions of every kind.
+    n_target = 199 + 190 * (1021 + 37 + 3)
+    p = Bps(src, n_target).target_read(bytes(range(1, 200)))
+    for i in range(190):
+        back = (i * 4099) % (len(p.out) - 1)
+        p.copy(1021, back - p.tgt_rel, 3)
+        at = (i * 13) % (64 - 37)
+        p.copy(37, at - p.src_rel, 2)
+        p.target_read(b"x%c" % (i & 0x7F) + b"z")
+    header = b"BPS1" + vli(64) + vli(8)
+    return {
+        "crc-pieces": p.done(),
+        "metadata-max": footer(header + vli(U64), src, b""),
+        "source-copy-back-max": footer(header + vli(0) + vli(3 << 2 | 2) + vli((2 ** 63 - 1) << 1 | 1), src, b""),
+        "target-copy-ahead-max": footer(header + vli(0) + vli(0 << 2 | 0) + vli(6 << 2 | 3) + vli((2 ** 63 - 1) << 1),
+                                           src, b""),
+    }
 
 
 # ---- line_table: mode, granularity exponent, rows - 1, binary line length, steps, file ----

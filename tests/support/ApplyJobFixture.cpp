@@ -28,6 +28,13 @@ ApplyOutcome ApplyJobFixture::Run(const std::string& patchPath, const std::strin
     return outcome;
 }
 
+ApplyOutcome ApplyJobFixture::RunChain(const std::vector<std::string>& patchPaths) {
+    StdoutCapture capture;
+    ApplyOutcome outcome = ApplyJob::RunChain(&m_callbacks, &m_info, &setSize, patchPaths, OutputFile().c_str());
+    m_stdout = capture.Finish();
+    return outcome;
+}
+
 void WINAPI ApplyJobFixture::Fetch(void** ppBuf, DWORD* pSize, DWORD handle, DWORD minusOne, SetSizeProc pfnSetSize) {
     Host& h = *s_pHost;
     ++h.fetches;

@@ -46,6 +46,8 @@ protected:
     // The job on the patch, writing to OutputFile(); standard output lands in m_stdout.
     ApplyOutcome Run(const std::string& patchPath);
     ApplyOutcome Run(const std::string& patchPath, const std::string& outputPath);
+    // The patches as one chain, writing to OutputFile().
+    ApplyOutcome RunChain(const std::vector<std::string>& patchPaths);
     std::string OutputFile() const { return m_out.File(kOutputName); }
 
     testpaths::TempDir m_ips, m_out;

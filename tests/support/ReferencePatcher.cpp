@@ -66,10 +66,14 @@ bool Frame(const Bytes& patch, const char* magic, Outcome* fail, Reader* r) {
     return true;
 }
 
-bool WrongSource(const Bytes& patch, const Bytes& source, uint64_t size, Outcome* fail) {
+// Not the source: the target itself (its size and CRC32) is told apart from any other file.
+bool WrongSource(const Bytes& patch, const Bytes& source, uint64_t size, uint64_t targetSize, Outcome* fail) {
     const uint32_t want = Le32(patch, patch.size() - 12), have = Crc(source.data(), source.size());
     if (source.size() == size && have == want) return false;
-    *fail = {{ChecksumResult::WrongSource, want, uint32_t(size), have, uint32_t(source.size())}, {}};
+    const bool target = source.size() == targetSize && have == Le32(patch, patch.size() - 8);
+    *fail = {{target ? ChecksumResult::AlreadyPatched : ChecksumResult::WrongSource, want, uint32_t(size), have,
+              uint32_t(source.size())},
+             {}};
     return true;
 }
 
@@ -80,6 +84,13 @@ Outcome Finished(const Bytes& patch, Bytes output) {
 
 }  // namespace
 
+bool ReferencePatcher::Number(const Bytes& bytes, size_t* pPos, size_t nEnd, uint64_t* pValue) {
+    Reader r{bytes, *pPos, nEnd};
+    if (!r.Number(pValue)) return false;
+    *pPos = r.pos;
+    return true;
+}
+
 Outcome ReferencePatcher::Bps(const Bytes& patch, const Bytes& source, uint64_t nHeapCap) {
     Outcome fail;
     Reader r{patch, 0, 0};
@@ -89,7 +100,7 @@ Outcome ReferencePatcher::Bps(const Bytes& patch, const Bytes& source, uint64_t 
         targetSize > 0xFFFFFFFFu || metaSize > r.end - r.pos)
         return Only(ChecksumResult::ParseError);
     r.pos += metaSize;
-    if (WrongSource(patch, source, sourceSize, &fail)) return fail;
+    if (WrongSource(patch, source, sourceSize, targetSize, &fail)) return fail;
 
     // A target the heap cannot give is only walked, for the bounds.
     const bool write = targetSize <= nHeapCap;
@@ -143,7 +154,7 @@ Outcome ReferencePatcher::Ups(const Bytes& patch, const Bytes& input, uint64_t n
     uint64_t inputSize, outputSize;
     if (!r.Number(&inputSize) || !r.Number(&outputSize) || inputSize > 0xFFFFFFFFu || outputSize > 0xFFFFFFFFu)
         return Only(ChecksumResult::ParseError);
-    if (WrongSource(patch, input, inputSize, &fail)) return fail;
+    if (WrongSource(patch, input, inputSize, outputSize, &fail)) return fail;
 
     // Both files padded with zeros to the longer one's size; each hunk's zero ends its XOR
     // bytes and stands for one unchanged byte, which may be the one just past that size.

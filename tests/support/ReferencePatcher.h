@@ -3,6 +3,7 @@
 // into a vector: what the engine's results and bytes are checked against. Shares no code
 // with the engine. No window code: built natively too.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,4 +21,7 @@ public:
     // is OutOfMemory.
     static Outcome Bps(const Bytes& patch, const Bytes& source, uint64_t nHeapCap = UINT64_MAX);
     static Outcome Ups(const Bytes& patch, const Bytes& input, uint64_t nHeapCap = UINT64_MAX);
+    // One variable-length number of the formats read from bytes[*pPos] (not past nEnd): false
+    // when it runs past nEnd or does not fit 64 bits; on true *pPos is past it.
+    static bool Number(const Bytes& bytes, size_t* pPos, size_t nEnd, uint64_t* pValue);
 };

@@ -14,8 +14,8 @@
 
 // Results by name in failure messages.
 void PrintTo(ChecksumResult r, std::ostream* os) {
-    static const char* const names[] = {"Applied", "PatchDamaged", "WrongSource", "ParseError", "WrongResult",
-                                        "OutOfMemory"};
+    static const char* const names[] = {"Applied",    "PatchDamaged", "WrongSource", "AlreadyPatched",
+                                        "ParseError", "WrongResult",  "OutOfMemory"};
     *os << names[static_cast<int>(r)];
 }
 
@@ -115,6 +115,100 @@ TEST(BpsApplier, BuildsTheTargetFromEveryAction) {
             Apply(Format::Bps, c.actions.Finish(PatchEncoder::Crc(source), PatchEncoder::Crc(c.expected)), source);
         EXPECT_EQ(a.outcome.result, R::Applied) << c.name;
         EXPECT_EQ(a.image, c.expected) << c.name;
+    }
+}
+
+namespace {
+
+// Bytes that repeat nowhere near a 64 KiB period.
+Bytes Noise(size_t n, uint32_t seed) {
+    Bytes b(n);
+    for (uint8_t& x : b) {
+        seed = seed * 1103515245u + 12345u;
+        x = uint8_t(seed >> 16);
+    }
+    return b;
+}
+
+// The patch with the target's CRC32 of what the reference applier makes of source.
+Bytes WithTargetCrc(const Bytes& patch, const Bytes& source) {
+    Bytes p = patch;
+    const uint32_t c = PatchEncoder::Crc(ReferencePatcher::Bps(patch, source).output);
+    for (int i = 0; i < 4; ++i) p[p.size() - 8 + i] = uint8_t(c >> (8 * i));
+    PatchEncoder::FixPatchCrc(p);
+    return p;
+}
+
+}  // namespace
+
+TEST(BpsApplier, TargetsOfSeveralCrcPiecesAreCheckedWhole) {
+    // The target's CRC32 is taken 64 KiB at a time behind the writes: targets over several
+    // pieces, their edges inside actions of each kind and on an action's end, must come out
+    // Applied with the reference's bytes (a byte missed or taken twice at an edge would be
+    // WrongResult).
+    constexpr uint32_t kPiece = 64 * 1024;
+    const Bytes source = Noise(3 * kPiece + 99, 1);
+    const uint32_t src = PatchEncoder::Crc(source);
+    // Built once to learn its size, then again with that size in its header.
+    auto actions = [&](PatchEncoder& e) {
+        uint64_t out = 0, sourceAt = 0, targetAt = 0;
+        for (uint32_t i = 0; out < 4 * kPiece; ++i) {
+            const uint64_t n = 1 + (i * 7919) % 3001;
+            switch (i % 4) {
+            case 0:
+                if (out + n <= source.size()) {
+                    e.SourceRead(n);
+                    break;
+                }
+                [[fallthrough]];  // past the source: the target's own bytes
+            case 1: e.TargetRead(Noise(n, i)); break;
+            case 2: {
+                const uint64_t from = (i * 104729) % (source.size() - n);
+                e.SourceCopy(n, int64_t(from) - int64_t(sourceAt));
+                sourceAt = from + n;
+                break;
+            }
+            default: {
+                const uint64_t from = out - 1 - (i * 31) % out;
+                e.TargetCopy(n, int64_t(from) - int64_t(targetAt));
+                targetAt = from + n;
+                break;
+            }
+            }
+            out += n;
+        }
+        return out;
+    };
+    PatchEncoder probe = PatchEncoder::Bps(source.size(), 0);
+    const uint64_t nMixed = actions(probe);
+    PatchEncoder mixed = PatchEncoder::Bps(source.size(), nMixed);
+    actions(mixed);
+    struct Case {
+        const char* name;
+        Bytes patch;
+        uint64_t nTarget;
+    } cases[] = {
+        {"actions of every kind and odd lengths", WithTargetCrc(mixed.Finish(src, 0), source), nMixed},
+        {"one source read over three pieces and a part",
+         WithTargetCrc(PatchEncoder::Bps(source.size(), source.size()).SourceRead(source.size()).Finish(src, 0), source),
+         source.size()},
+        {"pieces that end exactly on actions",
+         WithTargetCrc(PatchEncoder::Bps(source.size(), 3 * kPiece)
+                           .SourceRead(kPiece)
+                           .TargetRead(Noise(kPiece, 5))
+                           .SourceCopy(kPiece, 7)
+                           .Finish(src, 0),
+                       source),
+         3 * kPiece},
+        {"a run far longer than a piece after a small read",
+         WithTargetCrc(PatchEncoder::Bps(source.size(), 5 * kPiece + 3).TargetRead({1, 2, 3}).TargetCopy(5 * kPiece, 0).Finish(src, 0),
+                       source),
+         5 * kPiece + 3},
+    };
+    for (const Case& c : cases) {
+        const Applied a = Apply(Format::Bps, c.patch, source);
+        EXPECT_EQ(a.outcome.result, R::Applied) << c.name;
+        EXPECT_EQ(a.image.size(), c.nTarget) << c.name;
     }
 }
 
@@ -227,6 +321,44 @@ TEST(ChecksummedPatches, EachCheckFailsAloneWithItsFigures) {
             EXPECT_EQ(Apply(f, p, {1, 2}).outcome.result, R::WrongSource) << fmt;
             EXPECT_EQ(Apply(f, p, kSource).outcome.result, R::ParseError) << fmt;
         }
+    }
+}
+
+TEST(ChecksummedPatches, ARomThatIsAlreadyTheTargetIsToldApartFromAWrongOne) {
+    for (Format f : {Format::Bps, Format::Ups}) {
+        const char* fmt = f == Format::Bps ? "BPS " : "UPS ";
+        const Sound s = SoundPatch(f);
+        const uint32_t srcCrc = PatchEncoder::Crc(kSource), tgtCrc = PatchEncoder::Crc(s.target);
+        {
+            const Applied a = Apply(f, s.patch, s.target);
+            EXPECT_EQ(a.outcome.result, R::AlreadyPatched) << fmt;
+            EXPECT_EQ(a.outcome.expectedCrc, srcCrc) << fmt;
+            EXPECT_EQ(a.outcome.expectedSize, 32u) << fmt;
+            EXPECT_EQ(a.outcome.actualCrc, tgtCrc) << fmt;
+            EXPECT_EQ(a.outcome.actualSize, uint32_t(s.target.size())) << fmt;
+            EXPECT_EQ(a.image, s.target) << fmt << "left as it was";
+        }
+        // The target's bytes with one more, or one changed: neither file.
+        EXPECT_EQ(Apply(f, s.patch, Cat(s.target, {0})).outcome.result, R::WrongSource) << fmt;
+        Bytes changed = s.target;
+        changed[0] ^= 1;
+        EXPECT_EQ(Apply(f, s.patch, changed).outcome.result, R::WrongSource) << fmt;
+        // The patch's own check comes first.
+        Bytes damaged = s.patch;
+        damaged[damaged.size() - 14] ^= 0x40;
+        EXPECT_EQ(Apply(f, damaged, s.target).outcome.result, R::PatchDamaged) << fmt;
+        // The target's CRC32 with another size than the header's target size is not the target.
+        const Bytes rom = Slice(kSource, 0, 24);
+        const Bytes claims = f == Format::Bps ? PatchEncoder::Bps(32, 25).SourceRead(25).Finish(srcCrc, PatchEncoder::Crc(rom))
+                                              : PatchEncoder::Ups(32, 25).Finish(srcCrc, PatchEncoder::Crc(rom));
+        EXPECT_EQ(Apply(f, claims, rom).outcome.result, R::WrongSource) << fmt;
+        const Bytes sized = f == Format::Bps ? PatchEncoder::Bps(32, 24).SourceRead(24).Finish(srcCrc, PatchEncoder::Crc(rom))
+                                             : PatchEncoder::Ups(32, 24).Finish(srcCrc, PatchEncoder::Crc(rom));
+        EXPECT_EQ(Apply(f, sized, rom).outcome.result, R::AlreadyPatched) << fmt;
+        // A patch whose target is its source: the source wins, and the patch applies.
+        const Bytes same = f == Format::Bps ? PatchEncoder::Bps(32, 32).SourceRead(32).Finish(srcCrc, srcCrc)
+                                            : PatchEncoder::UpsDiff(kSource, kSource);
+        EXPECT_EQ(Apply(f, same, kSource).outcome.result, R::Applied) << fmt;
     }
 }
 
@@ -386,4 +518,51 @@ TEST(ChecksummedPatches, AHeapThatIsOutIsReportedOnlyForSoundPatches) {
     }
     EXPECT_EQ(ReferencePatcher::Bps(bps, kSource, 4096).outcome.result, R::OutOfMemory);
     EXPECT_EQ(ReferencePatcher::Ups(ups, kSource, 4096).outcome.result, R::OutOfMemory);
+}
+
+namespace {
+// Notes the largest block asked for, and gives none past 1 MiB.
+size_t g_nLargestBlock = 0;
+void* MeasuringHeap(void* p, size_t n) {
+    if (n > g_nLargestBlock) g_nLargestBlock = n;
+    return n > (size_t{1} << 20) ? nullptr : realloc(p, n);
+}
+}  // namespace
+
+TEST(ChecksummedPatches, AMalformedPatchNeverHasTheHeapGiveTheOutputItDeclares) {
+    // A few dozen bytes declaring 512 MiB, malformed after a sound start: the image is sized
+    // only once every action or hunk has been found inside its bounds.
+    const uint32_t src = PatchEncoder::Crc(kSource), k512M = 512u << 20;
+    struct Case {
+        const char* name;
+        Format format;
+        Bytes patch;
+        R expected;
+    } cases[] = {
+        {"UPS XOR bytes without their zero", Format::Ups,
+         PatchEncoder::Ups(32, k512M).Hunk(4, {1, 2}).Number(3).Raw({1, 2}).Finish(src, 0), R::ParseError},
+        {"UPS a skip past the output", Format::Ups, PatchEncoder::Ups(32, k512M).Hunk(k512M + 1, {}).Finish(src, 0),
+         R::ParseError},
+        {"BPS actions ending short of the target", Format::Bps,
+         PatchEncoder::Bps(32, k512M).SourceRead(32).TargetCopy(1000, 0).Finish(src, 0), R::ParseError},
+        // Sound: the block is asked for, which shows that the seam sees it.
+        {"UPS hunks that stop short are sound", Format::Ups, PatchEncoder::Ups(32, k512M).Hunk(4, {1}).Finish(src, 0),
+         R::OutOfMemory},
+    };
+    for (const Case& c : cases) {
+        RomImage img;
+        ASSERT_TRUE(img.AllocateInitial());
+        ASSERT_TRUE(img.GrowTo(32));
+        memcpy(img.Data(), kSource.data(), 32);
+        g_nLargestBlock = 0;
+        ImageHeap::ReallocFn old = ImageHeap::SetReallocForTesting(&MeasuringHeap);
+        const ChecksumOutcome o = c.format == Format::Bps ? BpsApplier::Apply(c.patch.data(), c.patch.size(), img)
+                                                          : UpsApplier::Apply(c.patch.data(), c.patch.size(), img);
+        ImageHeap::SetReallocForTesting(old);
+        EXPECT_EQ(o.result, c.expected) << c.name;
+        if (c.expected == R::ParseError)
+            EXPECT_LT(g_nLargestBlock, size_t{1} << 20) << c.name;
+        else
+            EXPECT_EQ(g_nLargestBlock, size_t{k512M}) << c.name;
+    }
 }

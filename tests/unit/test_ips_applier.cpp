@@ -141,16 +141,48 @@ TEST(IpsApplier, LargestOffsetAndSizeGrowWithoutOverflow) {
     EXPECT_EQ(img.Data()[0xFFFFFD], 0);
 }
 
-TEST_P(IpsApplierBothReads, NothingAfterTheEndMarkerIsRead) {
-    Patch p = Patch().Rec(0, {1}).Eof();
-    size_t full = p.b.size();
-    p.b.insert(p.b.end(), {0, 0, 5, 0xFF});  // a cut record that would fail if read
+TEST_P(IpsApplierBothReads, ExactlyThreeBytesAfterTheEndMarkerCutTheImage) {
+    // The patch grows {9, 9} to 6 bytes; what follows its end marker decides the size.
+    const Patch p = Patch().Rec(4, {7, 7}).Eof();
+    const Bytes patched{9, 9, 0, 0, 7, 7};
+    struct Case {
+        const char* name;
+        Bytes trailer;
+        Bytes expected;
+    } cases[] = {
+        {"no trailer", {}, patched},
+        {"one byte: ignored", {0}, patched},
+        {"two bytes: ignored", {0, 0}, patched},
+        {"three: cut inside the host's image", {0, 0, 1}, {9}},
+        {"three: cut inside what a record grew", {0, 0, 5}, {9, 9, 0, 0, 7}},
+        {"three: cut to nothing", {0, 0, 0}, {}},
+        {"three: the size itself", {0, 0, 6}, patched},
+        {"three: past the end, no growth", {0x12, 0x34, 0x56}, patched},
+        {"four: ignored, a cut record were it read", {0, 0, 5, 0xFF}, patched},
+        {"many: ignored", Bytes(40, 0), patched},
+    };
+    for (const Case& c : cases) {
+        Bytes patch = p.b;
+        patch.insert(patch.end(), c.trailer.begin(), c.trailer.end());
+        RomImage img;
+        Fill(img, {9, 9});
+        MemorySource src(patch, GetParam());
+        EXPECT_EQ(IpsApplier::Apply(src, img, nullptr), IpsResult::Applied) << c.name;
+        EXPECT_EQ(Image(img), c.expected) << c.name;
+        // At most four bytes past the marker are read: enough to tell three from more.
+        EXPECT_EQ(src.Consumed(), p.b.size() + std::min<size_t>(c.trailer.size(), 4)) << c.name;
+    }
+}
+
+TEST(IpsApplier, ACutImageGrowsAgainWithZeros) {
+    // The block keeps its bytes past a cut; a later growth must not show them.
     RomImage img;
-    Fill(img, {0, 0});
-    MemorySource src(p.b, GetParam());
-    EXPECT_EQ(IpsApplier::Apply(src, img, nullptr), IpsResult::Applied);
-    EXPECT_EQ(src.Consumed(), full);
-    EXPECT_EQ(Image(img), (Bytes{1, 0}));
+    Fill(img, {1, 2, 3, 4, 5, 6});
+    Bytes cut = Patch().Eof().b;
+    cut.insert(cut.end(), {0, 0, 2});
+    ASSERT_EQ(ApplyTo(cut, img), IpsResult::Applied);
+    EXPECT_EQ(ApplyTo(Patch().Rec(5, {8}).Eof().b, img), IpsResult::Applied);
+    EXPECT_EQ(Image(img), (Bytes{1, 2, 0, 0, 0, 8}));
 }
 
 TEST_P(IpsApplierBothReads, EveryShortReadIsAParseError) {

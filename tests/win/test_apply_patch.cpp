@@ -5,13 +5,32 @@
 #include <string>
 #include <vector>
 
+#include "framework/UniqueHandle.h"
 #include "patcher/HostSetSize.h"
 #include "patcher/OutputFileName.h"
 #include "tests/support/ApplyJobFixture.h"
 #include "tests/support/IpsText.h"
+#include "tests/support/PatchEncoder.h"
 
 using Rec = IpsText::Rec;
+using Strings = std::vector<std::string>;
 using ApplyPatchTest = ApplyJobFixture;
+
+namespace {
+
+using Bytes = PatchEncoder::Bytes;
+
+Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
+std::string S(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+// A BPS patch from source to source's first 8 bytes and then tail, made for that source.
+std::string BpsAppending(const std::string& source, const std::string& tail) {
+    const std::string target = source.substr(0, 8) + tail;
+    return S(PatchEncoder::Bps(source.size(), target.size()).SourceRead(8).TargetRead(B(tail)).Finish(
+        PatchEncoder::Crc(B(source)), PatchEncoder::Crc(B(target))));
+}
+
+}  // namespace
 
 TEST_F(ApplyPatchTest, WritesThePatchedImageAndLogsPlainRecords) {
     const std::vector<Rec> recs = {{0, "rom", 0, 0}, {8, std::string("xy\0z", 4), 0, 0}, {10, "", 3, 'Q'}};
@@ -101,6 +120,29 @@ TEST_F(ApplyPatchTest, UnwritableOutputIsAFailure) {
     EXPECT_EQ(out.outPath, "");
 }
 
+TEST_F(ApplyPatchTest, AnOutputHeldOpenStaysAsItWasUntilItCanBeReplaced) {
+    // Opened without share-write and share-delete, as a program reading the earlier output
+    // holds it: the new one cannot take its place, and nothing of it is left in the folder.
+    const std::string patch = m_ips.File("p.ips");
+    testpaths::WriteFileBytes(patch, IpsText::Encode({{0, "new", 0, 0}}));
+    ASSERT_TRUE(testpaths::WriteFileBytes(OutputFile(), "an earlier, longer output"));
+    {
+        ScopedHandle held(CreateFileA(OutputFile().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(held);
+        const ApplyOutcome out = Run(patch);
+        EXPECT_EQ(out.status, ApplyStatus::WriteFailed);
+        EXPECT_EQ(out.step, 0);
+        EXPECT_EQ(out.outPath, "");
+    }
+    EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), "an earlier, longer output");
+    EXPECT_EQ(testpaths::FilesIn(m_out.Path()), Strings{kOutputName});
+    // Released, it is replaced whole: none of its longer tail is kept.
+    EXPECT_EQ(Run(patch).status, ApplyStatus::Written);
+    EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), "newDATA!");
+    EXPECT_EQ(testpaths::FilesIn(m_out.Path()), Strings{kOutputName});
+}
+
 TEST_F(ApplyPatchTest, RomNameCannotLeaveTheOutputFolder) {
     struct Case {
         const char* romName;
@@ -127,10 +169,145 @@ TEST_F(ApplyPatchTest, RomNameCannotLeaveTheOutputFolder) {
     }
 }
 
-TEST_F(ApplyPatchTest, WithoutCallbacksPatchesAnEmptyImage) {
-    m_callbacks.fetchRomImage = nullptr;
-    const std::string patch = m_ips.File("p.ips");
-    testpaths::WriteFileBytes(patch, IpsText::Encode({{2, "AB", 0, 0}}));
-    EXPECT_EQ(Run(patch).status, ApplyStatus::Written);
-    EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), std::string("\0\0AB", 4));
+// An image of no bytes was once patched as an empty ROM; it is refused before any patch is
+// read, whatever the format and however long the chain.
+TEST_F(ApplyPatchTest, NoBytesFromTheHostAreAnUnreadableRomForEveryFormatAndChain) {
+    const std::string ips = m_ips.File("p.ips"), bps = m_ips.File("p.bps"), ups = m_ips.File("p.ups");
+    testpaths::WriteFileBytes(ips, IpsText::Encode({{2, "AB", 0, 0}}));
+    testpaths::WriteFileBytes(bps, S(PatchEncoder::Bps(0, 1).TargetRead({1}).Finish(0, PatchEncoder::Crc({1}))));
+    testpaths::WriteFileBytes(ups, S(PatchEncoder::UpsDiff({}, {1})));
+    const std::string xdelta = m_ips.File("p.xdelta"), gone = m_ips.File("gone.ips");
+    testpaths::WriteFileBytes(xdelta, "any bytes");
+    const std::vector<Strings> chains = {{ips}, {bps}, {ups}, {xdelta}, {gone}, {bps, ips, ups}, {gone, xdelta}};
+    struct Host {
+        const char* name;
+        HostFill fill;
+        bool bCallbacks;
+    } hosts[] = {{"setSize never called", HostFill::Nothing, true},
+                 {"setSize with 0", HostFill::SizeZero, true},
+                 {"setSize beyond the heap", HostFill::SizeTooBig, true},
+                 {"no fetch callback", HostFill::Image, false}};
+    ASSERT_TRUE(testpaths::WriteFileBytes(OutputFile(), "earlier"));
+    for (const Host& h : hosts) {
+        m_host.fill = h.fill;
+        m_callbacks.fetchRomImage = h.bCallbacks ? m_callbacks.fetchRomImage : nullptr;
+        for (const Strings& chain : chains) {
+            SCOPED_TRACE(std::string(h.name) + ", " + chain[0] + " of " + std::to_string(chain.size()));
+            m_host.fetches = 0;
+            const ApplyOutcome out = RunChain(chain);
+            EXPECT_EQ(out.status, ApplyStatus::RomUnreadable);
+            EXPECT_EQ(out.step, 0);
+            EXPECT_EQ(out.steps, static_cast<int>(chain.size()));
+            EXPECT_EQ(out.outPath, "");
+            EXPECT_EQ(m_host.fetches, h.bCallbacks ? 1 : 0);
+            EXPECT_EQ(m_stdout, "") << "no patch was opened";
+            EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), "earlier");
+            EXPECT_EQ(testpaths::FilesIn(m_out.Path()), Strings{kOutputName});
+        }
+    }
+    // A single apply is a chain of one.
+    EXPECT_EQ(Run(ips).status, ApplyStatus::RomUnreadable);
+}
+
+// ---- chains ----
+
+TEST_F(ApplyPatchTest, AChainAppliesEachPatchToTheResultOfTheOneBefore) {
+    // Each checksummed step is made for the result of the step before it, so that applied to
+    // anything else (the host's image, say) it is the wrong source.
+    const std::string afterIps = "romDATA!";
+    const std::string afterBps = "romDATA!+bps";
+    const std::string afterUps = "ROMdata!+bps";
+    const Strings patches = {m_ips.File("1.ips"), m_ips.File("2.bps"), m_ips.File("3.ups"), m_ips.File("4.ips")};
+    testpaths::WriteFileBytes(patches[0], IpsText::Encode({{0, "rom", 0, 0}}));
+    testpaths::WriteFileBytes(patches[1], BpsAppending(afterIps, "+bps"));
+    testpaths::WriteFileBytes(patches[2], S(PatchEncoder::UpsDiff(B(afterBps), B(afterUps))));
+    testpaths::WriteFileBytes(patches[3], IpsText::Encode({{12, "!", 0, 0}}));
+    ASSERT_TRUE(testpaths::WriteFileBytes(OutputFile(), "earlier"));
+
+    const ApplyOutcome out = RunChain(patches);
+    EXPECT_EQ(out.status, ApplyStatus::Written);
+    EXPECT_EQ(out.steps, 4);
+    EXPECT_EQ(out.step, 0);
+    EXPECT_EQ(out.outPath, OutputFile());
+    EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), afterUps + "!");
+    EXPECT_EQ(testpaths::FilesIn(m_out.Path()), Strings{kOutputName});
+    EXPECT_EQ(m_host.fetches, 1);
+    EXPECT_EQ(m_stdout,
+              "Offset 0x000000 : modifications :<rom>\n"
+              "Offset 0x00000C : modifications :<!>\n");
+}
+
+TEST_F(ApplyPatchTest, TheFirstStepThatFailsEndsTheChainAndNothingIsWritten) {
+    // Step 1 makes "romDATA!"; step 2 fails its own way; step 3 is no file at all, so that
+    // reading it would end the chain otherwise.
+    const std::string patch1 = m_ips.File("1.ips"), missing = m_ips.File("never read.ips");
+    testpaths::WriteFileBytes(patch1, IpsText::Encode({{0, "rom", 0, 0}}));
+    Bytes damaged = B(BpsAppending("romDATA!", "+"));
+    damaged[6] ^= 1;
+    struct Case {
+        const char* name;
+        std::string content;
+        ApplyStatus status;
+    } cases[] = {
+        {"2.bps", BpsAppending(m_host.rom, "+"), ApplyStatus::WrongSource},  // made for the host's image
+        {"2.BPS", S(damaged), ApplyStatus::PatchDamaged},
+        {"2.ups", "UPS1 cut short", ApplyStatus::ParseError},
+        {"2.ips", IpsText::Encode({{0, "x", 0, 0}}, false), ApplyStatus::ParseError},
+        {"2.xdelta", "not a delta", ApplyStatus::ParseError},
+        // Made to give what step 1 already gave.
+        {"2.bps",
+         S(PatchEncoder::Bps(3, 8).TargetRead(B("romDATA!")).Finish(PatchEncoder::Crc(B("abc")),
+                                                                     PatchEncoder::Crc(B("romDATA!")))),
+         ApplyStatus::AlreadyPatched},
+        {"2.ups", S(PatchEncoder::UpsDiff(B("an older dump"), B("romDATA!"))), ApplyStatus::AlreadyPatched},
+    };
+    ASSERT_TRUE(testpaths::WriteFileBytes(OutputFile(), "earlier"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string patch2 = m_ips.File(c.name);
+        testpaths::WriteFileBytes(patch2, c.content);
+        const ApplyOutcome out = RunChain({patch1, patch2, missing});
+        EXPECT_EQ(out.status, c.status);
+        EXPECT_EQ(out.steps, 3);
+        EXPECT_EQ(out.step, 2);
+        EXPECT_EQ(out.format, PatchFormatOfPath(c.name));
+        EXPECT_EQ(out.outPath, "");
+        if (c.status == ApplyStatus::WrongSource || c.status == ApplyStatus::AlreadyPatched) {
+            // The image's figures are those step 1 left it with.
+            EXPECT_EQ(out.actualCrc, PatchEncoder::Crc(B("romDATA!")));
+            EXPECT_EQ(out.actualSize, 8u);
+        }
+        if (c.status == ApplyStatus::WrongSource) EXPECT_EQ(out.expectedCrc, PatchEncoder::Crc(B(m_host.rom)));
+        EXPECT_EQ(m_stdout.find("introuvable"), std::string::npos) << "step 3 is never opened";
+        EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), "earlier");
+        EXPECT_EQ(testpaths::FilesIn(m_out.Path()), Strings{kOutputName});
+        DeleteFileA(patch2.c_str());
+    }
+}
+
+TEST_F(ApplyPatchTest, AMissingPatchEndsTheChainAsItEndsASingleApply) {
+    const std::string patch1 = m_ips.File("1.ips"), later = m_ips.File("3.ips");
+    testpaths::WriteFileBytes(patch1, IpsText::Encode({{0, "rom", 0, 0}}));
+    testpaths::WriteFileBytes(later, IpsText::Encode({{0, "never", 0, 0}}));
+    struct Case {
+        const char* name;
+        const char* format;
+    } cases[] = {{"gone.ips", "IPS"}, {"gone.bps", "BPS"}, {"gone.ups", "UPS"}, {"gone.vcdiff", "xdelta"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string gone = m_ips.File(c.name);
+        const ApplyOutcome out = RunChain({patch1, gone, later});
+        EXPECT_EQ(out.status, ApplyStatus::PatchNotFound);
+        EXPECT_EQ(out.step, 2);
+        EXPECT_EQ(out.outPath, "");
+        EXPECT_EQ(m_stdout, std::string("Offset 0x000000 : modifications :<rom>\n") + "Fichier " + c.format + " <" +
+                                gone + "> introuvable\n");
+        EXPECT_FALSE(testpaths::FileExists(OutputFile()));
+    }
+    // A reader for every step is known before the host is asked.
+    m_host.fetches = 0;
+    const ApplyOutcome out = RunChain({patch1, later, m_ips.File("readme.txt")});
+    EXPECT_EQ(out.status, ApplyStatus::UnknownFormat);
+    EXPECT_EQ(out.step, 3);
+    EXPECT_EQ(m_host.fetches, 0);
 }

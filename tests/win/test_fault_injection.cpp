@@ -162,9 +162,13 @@ TEST_F(FaultApplyTest, HeapExhaustionAtEveryEngineAllocationEndsAppliedOrInTheNo
                 out = Run(patch);
                 EXPECT_GE(HeapFault::Failed(), 1);
             }
-            // A host whose setSize fails keeps its image: the patch then applies to an empty one.
-            const std::string image = m_host.bSetSizeFailed ? std::string() : m_host.rom;
-            ExpectAppliedOrNoMemory(out, IpsText::Applied(image, recs), &bApplied);
+            // A host whose setSize fails keeps its empty image: no ROM, nothing patched.
+            if (m_host.bSetSizeFailed) {
+                EXPECT_EQ(out.status, ApplyStatus::RomUnreadable);
+                EXPECT_FALSE(testpaths::FileExists(OutputFile()));
+                continue;
+            }
+            ExpectAppliedOrNoMemory(out, IpsText::Applied(m_host.rom, recs), &bApplied);
             if (k == 1) {
                 EXPECT_FALSE(bApplied) << "without the first block there is no image";
             }
@@ -178,7 +182,8 @@ TEST_F(FaultApplyTest, HeapExhaustionAtEveryEngineAllocationEndsAppliedOrInTheNo
     }
 }
 
-TEST_F(FaultApplyTest, HostThatLeavesNoImageOrCannotGetOneGivesAPatchedEmptyImage) {
+// Such a host's empty image was once patched and written; it is refused as an unreadable ROM.
+TEST_F(FaultApplyTest, HostThatLeavesNoImageOrCannotGetOneIsAnUnreadableRomAndNothingIsWritten) {
     const std::vector<Rec> recs = {{2, "ab", 0, 0}, {6, "", 3, 'Z'}};
     const std::string patch = m_ips.File("small42.ips");
     ASSERT_TRUE(testpaths::WriteFileBytes(patch, IpsText::Encode(recs)));
@@ -199,17 +204,10 @@ TEST_F(FaultApplyTest, HostThatLeavesNoImageOrCannotGetOneGivesAPatchedEmptyImag
         EXPECT_EQ(m_host.bSetSizeFailed, c.bSetSizeFails);
         EXPECT_EQ(m_host.dwSizeAfter, 0u);
         EXPECT_NE(m_host.pBlockAfter, nullptr) << "the host is always left a block";
-        EXPECT_EQ(out.outPath, OutputFile());
-        EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), IpsText::Applied("", recs));
-        DeleteFileA(OutputFile().c_str());
+        EXPECT_EQ(out.status, ApplyStatus::RomUnreadable);
+        EXPECT_EQ(out.outPath, "");
+        EXPECT_FALSE(testpaths::FileExists(OutputFile()));
     }
-    // The same host with a patch that has no records writes an empty file.
-    m_host.fill = HostFill::Nothing;
-    ASSERT_TRUE(testpaths::WriteFileBytes(patch, IpsText::Encode({})));
-    EXPECT_EQ(Run(patch).outPath, OutputFile());
-    bool bRead = false;
-    EXPECT_EQ(testpaths::ReadFileBytes(OutputFile(), &bRead), "");
-    EXPECT_TRUE(bRead);
 }
 
 namespace {

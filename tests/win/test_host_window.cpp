@@ -3,7 +3,7 @@
 // through the right-click menu, each time on a window that works again afterwards; then ROMs
 // whose names the ANSI code page cannot spell, in a folder deeper than MAX_PATH, patched through
 // the plug-in's dialog, and ROMs that vanish or are locked after listing: the host says so and
-// refuses to start what the plug-in made of no image.
+// the plug-in, handed no image, writes nothing and asks nothing to be started.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -407,7 +407,9 @@ TEST_F(HostPatching, RomsNamedOutsideTheAnsiCodePageInADeepFolderArePatchedAndLa
     }
 }
 
-TEST_F(HostPatching, ARomGoneOrLockedAfterListingIsToldAndWhatWasMadeOfItIsNotStarted) {
+// The plug-in once patched the empty image such a fetch leaves and asked for its launch, which
+// the host refused; it now refuses an image of no bytes itself.
+TEST_F(HostPatching, ARomGoneOrLockedAfterListingIsToldAndThePluginWritesAndStartsNothing) {
     testpaths::TempDir collection;
     const std::string rom = collection.File("0042 - Lost.gba");
     AddPatch(42);
@@ -438,13 +440,11 @@ TEST_F(HostPatching, ARomGoneOrLockedAfterListingIsToldAndWhatWasMadeOfItIsNotSt
         PostMessageA(box, WM_COMMAND, IDOK, 0);
         ASSERT_TRUE(MainEnabledAgain());
 
-        const std::string written = Written();
-        EXPECT_EQ(StatusText(), "not started, the ROM image was not handed over: " + written);
+        EXPECT_TRUE(testpaths::FilesIn(m_out.Path()).empty());
+        // The host's own words stay: no launch was asked for.
+        EXPECT_EQ(StatusText().find("not started"), std::string::npos) << StatusText();
         ASSERT_NO_FATAL_FAILURE(CloseHost());
         lock.Reset();
-        if (!written.empty()) {
-            ASSERT_TRUE(DeleteFileA(written.c_str()));
-        }
     }
 }
 
