@@ -18,12 +18,14 @@ for t in $targets; do
     case " $all " in *" $t "*) ;; *) echo "fuzz.sh: no target '$t' (one of: $all)" >&2; exit 2 ;; esac
 done
 
-cxx=clang++
+cxx=clang++ cc=clang
 command -v clang++ >/dev/null || { echo "fuzz.sh: needs clang++ with libFuzzer (bash scripts/setup.sh)" >&2; exit 2; }
+bash "$ROOT/scripts/deps.sh"
 mkdir -p "$BUILD"
 exec 8>"$BUILD/.native.lock"
 flock 8
-cmake -S "$ROOT/native" -B "$BUILD/native" -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
+cmake -S "$ROOT/native" -B "$BUILD/native" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="$cc" \
+      -DVORTANE_DEPS="$BUILD/deps" >/dev/null
 cmake --build "$BUILD/native" -j "$(nproc)" --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
 
 for t in $targets; do
