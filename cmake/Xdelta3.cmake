@@ -25,3 +25,21 @@ function(vortane_xdelta3 name lzma)
     target_link_libraries(${name} PUBLIC ${lzma}/lib/liblzma.a)
 endfunction()
 
+# vortane_xdelta_fixtures(target prefix): the xdelta tests' patches, made by Debian's xdelta3
+# program when the build runs, into the build folder; the target finds them at
+# VORTANE_XDELTA_FIXTURES, the folder's path with prefix before it (a drive under Wine).
+find_program(XDELTA3_PROGRAM xdelta3 REQUIRED)
+find_program(PYTHON3_PROGRAM python3 REQUIRED)
+set(XDELTA_FIXTURES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../tests/support/make_xdelta_fixtures.py)
+function(vortane_xdelta_fixtures target prefix)
+    set(dir ${CMAKE_BINARY_DIR}/xdelta-fixtures)
+    if(NOT TARGET xdelta_fixtures)
+        add_custom_command(OUTPUT ${dir}/made
+            COMMAND ${PYTHON3_PROGRAM} ${XDELTA_FIXTURES_SCRIPT} ${dir} ${XDELTA3_PROGRAM}
+            COMMAND ${CMAKE_COMMAND} -E touch ${dir}/made
+            DEPENDS ${XDELTA_FIXTURES_SCRIPT} VERBATIM)
+        add_custom_target(xdelta_fixtures DEPENDS ${dir}/made)
+    endif()
+    add_dependencies(${target} xdelta_fixtures)
+    target_compile_definitions(${target} PRIVATE VORTANE_XDELTA_FIXTURES="${prefix}${dir}")
+endfunction()
