@@ -11,9 +11,13 @@ extern "C" {
 
 namespace {
 
-// Patch bytes handed to the decoder at a time. A section that lies across two pieces is
-// copied by the decoder into a buffer of its own, so larger pieces copy less.
-constexpr size_t kInputPiece = size_t{256} << 10;
+// The patch goes to the decoder where the source holds it (PeekBuffered) when it shows
+// anything; otherwise this much is read into a piece of our own, which also has a read-ahead
+// source refill and show its block. The decoder gathers a window that lies across pieces into
+// buffers of its own, and reads one that lies in a piece where it is.
+constexpr size_t kInputPiece = size_t{4} << 10;
+// No more than this is handed over at once (the decoder counts input in 32 bits).
+constexpr size_t kMostShown = size_t{1} << 30;
 // The image is shown to the decoder in blocks of this size, each where it lies in the image.
 constexpr usize_t kSourceBlock = usize_t{1} << 16;
 
@@ -150,19 +154,23 @@ public:
         if (xd3_set_source_and_size(&m_stream, &m_source, m_image.Size()) != 0) return Failed(0);
         if (!(m_pInput = static_cast<uint8_t*>(m_set.Allocate(kInputPiece)))) return Failed(0);
 
-        bool bEnded = false;
+        size_t nShown = 0;
         for (;;) {
             const int ret = xd3_decode_input(&m_stream);
             switch (ret) {
             case XD3_INPUT: {
-                if (bEnded) return Finish();
-                const size_t n = patch.Read(m_pInput, kInputPiece);
-                if (n < kInputPiece) {
-                    bEnded = true;
-                    xd3_set_flags(&m_stream, m_stream.flags | XD3_FLUSH);
+                // The decoder is done with all it was given, in place or gathered.
+                if (nShown) patch.Skip(nShown);
+                size_t n = 0;
+                const uint8_t* p = patch.PeekBuffered(&n);
+                if (p && n) {
+                    nShown = n = n < kMostShown ? n : kMostShown;
+                } else {
+                    nShown = 0;
+                    p = m_pInput;
+                    if ((n = patch.Read(m_pInput, kInputPiece)) == 0) return Finish();
                 }
-                if (n == 0) return Finish();
-                xd3_avail_input(&m_stream, m_pInput, static_cast<usize_t>(n));
+                xd3_avail_input(&m_stream, p, static_cast<usize_t>(n));
                 break;
             }
             case XD3_OUTPUT:

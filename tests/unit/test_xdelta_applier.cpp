@@ -31,18 +31,26 @@ Bytes Fixture(const std::string& name) {
     return b;
 }
 
+// nShow: how much of what is left it shows at once in place, as a read-ahead source does
+// (0: nothing, every byte is read).
 class MemorySource : public IpsSource {
 public:
-    explicit MemorySource(const Bytes& b) : m_b(b) {}
+    explicit MemorySource(const Bytes& b, size_t nShow = 0) : m_b(b), m_nShow(nShow) {}
     size_t Read(void* p, size_t n) override {
         const size_t k = std::min(n, m_b.size() - m_pos);
         if (k) std::memcpy(p, m_b.data() + m_pos, k);
         m_pos += k;
         return k;
     }
+    const uint8_t* PeekBuffered(size_t* pn) override {
+        *pn = std::min(m_nShow, m_b.size() - m_pos);
+        return *pn ? m_b.data() + m_pos : nullptr;
+    }
+    void Skip(size_t n) override { m_pos += std::min(n, m_b.size() - m_pos); }
 
 private:
     const Bytes& m_b;
+    size_t m_nShow;
     size_t m_pos = 0;
 };
 
@@ -130,8 +138,8 @@ void Load(RomImage& image, const Bytes& content) {
 
 Bytes Contents(const RomImage& image) { return Bytes(image.Data(), image.Data() + image.Size()); }
 
-XdeltaResult Apply(const Bytes& patch, RomImage& image, ByteSink* pSink) {
-    MemorySource source(patch);
+XdeltaResult Apply(const Bytes& patch, RomImage& image, ByteSink* pSink, size_t nShow = 0) {
+    MemorySource source(patch, nShow);
     return XdeltaApplier::Apply(source, image, pSink);
 }
 
@@ -155,18 +163,23 @@ TEST(XdeltaApplier, EveryCompressorDecodesAsTheProgramDoes) {
         // The fixture is made with the compressor it is named after.
         EXPECT_EQ(m.secondaryId, (patch[4] & 1) ? patch[5] : -1);
 
-        RomImage withSink;
-        Load(withSink, source);
-        VectorSink sink;
-        EXPECT_EQ(XdeltaResult::Applied, Apply(patch, withSink, &sink));
-        EXPECT_TRUE(sink.bytes == expected) << sink.bytes.size() << " bytes, not " << expected.size();
-        EXPECT_GT(sink.writes, 1) << "the target goes out window by window";
-        EXPECT_TRUE(Contents(withSink) == source) << "the image is left as it was";
+        // Read in pieces of the applier's own, shown in place in pieces that cut windows
+        // anywhere, and shown whole.
+        for (size_t nShow : {size_t{0}, size_t{777}, patch.size()}) {
+            SCOPED_TRACE(nShow);
+            RomImage withSink;
+            Load(withSink, source);
+            VectorSink sink;
+            EXPECT_EQ(XdeltaResult::Applied, Apply(patch, withSink, &sink, nShow));
+            EXPECT_TRUE(sink.bytes == expected) << sink.bytes.size() << " bytes, not " << expected.size();
+            EXPECT_GT(sink.writes, 1) << "the target goes out window by window";
+            EXPECT_TRUE(Contents(withSink) == source) << "the image is left as it was";
 
-        RomImage alone;
-        Load(alone, source);
-        EXPECT_EQ(XdeltaResult::Applied, Apply(patch, alone, nullptr));
-        EXPECT_TRUE(Contents(alone) == expected) << alone.Size() << " bytes, not " << expected.size();
+            RomImage alone;
+            Load(alone, source);
+            EXPECT_EQ(XdeltaResult::Applied, Apply(patch, alone, nullptr, nShow));
+            EXPECT_TRUE(Contents(alone) == expected) << alone.Size() << " bytes, not " << expected.size();
+        }
     }
 }
 
