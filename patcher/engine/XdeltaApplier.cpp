@@ -135,8 +135,9 @@ public:
         std::memset(&m_stream, 0, sizeof m_stream);
         std::memset(&m_source, 0, sizeof m_source);
     }
+    // A stream zeroed and never configured frees nothing.
     ~Decoding() {
-        if (m_bConfigured) xd3_free_stream(&m_stream);
+        xd3_free_stream(&m_stream);
         m_set.Free(m_pInput);
     }
     Decoding(const Decoding&) = delete;
@@ -149,7 +150,6 @@ public:
         config.freef = &WorkingSet::FreeFor;
         config.opaque = &m_set;
         if (xd3_config_stream(&m_stream, &config) != 0) return Failed(0);
-        m_bConfigured = true;
         m_source.blksize = kSourceBlock;
         if (xd3_set_source_and_size(&m_stream, &m_source, m_image.Size()) != 0) return Failed(0);
         if (!(m_pInput = static_cast<uint8_t*>(m_set.Allocate(kInputPiece)))) return Failed(0);
@@ -232,7 +232,6 @@ private:
     xd3_stream m_stream;
     xd3_source m_source;
     uint8_t* m_pInput = nullptr;
-    bool m_bConfigured = false;
 };
 
 }  // namespace
