@@ -4,6 +4,9 @@
 # that includes xdelta3.h are built with one set.
 set(VORTANE_DEPS "${CMAKE_BINARY_DIR}/../deps" CACHE PATH "What scripts/deps.sh built")
 set(XDELTA3_SOURCE "${VORTANE_DEPS}/src/xdelta3")
+# xdelta3's own program for Windows (encoder and decoder, the same sources): the peer that
+# benchmarks run beside the applier under Wine.
+set(XDELTA3_WINDOWS_PROGRAM "${VORTANE_DEPS}/mingw/bin/xdelta3.exe")
 if(NOT EXISTS "${XDELTA3_SOURCE}/xdelta3.c")
     message(FATAL_ERROR "No xdelta3 sources in ${VORTANE_DEPS}: run scripts/deps.sh")
 endif()
