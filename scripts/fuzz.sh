@@ -2,7 +2,7 @@
 # Long fuzz campaigns of the window-free cores, one target at a time and one worker, so that
 # the machine stays usable:
 #   bash scripts/fuzz.sh [TARGET] [SECONDS]
-# TARGET: ips, line_table, scroll_mapping, output_name, dir_paths, text_find, or all (the default: each
+# TARGET: ips, xdelta, line_table, scroll_mapping, output_name, dir_paths, text_find, or all (the default: each
 # in turn). SECONDS per target, 3600 by default. Inputs that found new coverage accumulate in
 # $BUILD/fuzz-corpus/TARGET and are used again next time; the committed seeds are read, never
 # written. A fault stops the run and leaves its input in $BUILD/fuzz-artifacts/TARGET/ (copy it
@@ -12,18 +12,20 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 target="${1:-all}"
 seconds="${2:-3600}"
-all="ips line_table scroll_mapping output_name dir_paths text_find"
+all="ips xdelta line_table scroll_mapping output_name dir_paths text_find"
 [ "$target" = all ] && targets="$all" || targets="$target"
 for t in $targets; do
     case " $all " in *" $t "*) ;; *) echo "fuzz.sh: no target '$t' (one of: $all)" >&2; exit 2 ;; esac
 done
 
-cxx=clang++
+cxx=clang++ cc=clang
 command -v clang++ >/dev/null || { echo "fuzz.sh: needs clang++ with libFuzzer (bash scripts/setup.sh)" >&2; exit 2; }
+bash "$ROOT/scripts/deps.sh"
 mkdir -p "$BUILD"
 exec 8>"$BUILD/.native.lock"
 flock 8
-cmake -S "$ROOT/native" -B "$BUILD/native" -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
+cmake -S "$ROOT/native" -B "$BUILD/native" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="$cc" \
+      -DVORTANE_DEPS="$BUILD/deps" >/dev/null
 cmake --build "$BUILD/native" -j "$(nproc)" --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
 
 for t in $targets; do

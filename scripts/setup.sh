@@ -20,8 +20,12 @@ have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok ins
 #   libz-mingw-w64-dev                          build.sh: the patch engine's CRC32 (static libz.a)
 #   zlib1g-dev                                  test-native.sh: the same engine built natively
 #   fonts-droid-fallback                        wineprefix.sh: CJK glyphs linked to the fixed-pitch font
+#   dpkg-dev                                    deps.sh: dpkg-source unpacks xdelta3's and xz-utils' sources
+#   xdelta3                                     the xdelta tests' patches (made at build time) and
+#                                               their decoding oracle; make_corpus.py's seeds
 for p in g++-mingw-w64-i686 binutils-mingw-w64-i686 cmake make googletest clang libclang-rt-14-dev \
-         libz-mingw-w64-dev zlib1g-dev xvfb xauth x11-apps imagemagick python3 fonts-droid-fallback; do
+         libz-mingw-w64-dev zlib1g-dev xvfb xauth x11-apps imagemagick python3 fonts-droid-fallback \
+         dpkg-dev xdelta3; do
     have "$p" || need+=("$p")
 done
 have wine32:i386 || need+=(wine wine32:i386)

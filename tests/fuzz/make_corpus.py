@@ -4,6 +4,8 @@ the files are committed, so this only needs running again after a change to it).
 once showed a fault are kept beside the seeds as regress-<what>."""
 import os
 import struct
+import subprocess
+import tempfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -231,6 +233,73 @@ def limit_seeds(fmt, src):
     }
 
 
+# ---- xdelta: options (bit 0: a sink; bits 1-5: pieces shown), image size / 2 (16-bit LE), a patch ----
+# Made by the xdelta3 program (Debian's package xdelta3) from the fuzzer's image: the first
+# bytes of the pseudo-random block below.
+
+def xdelta_block(n):
+    out = bytearray(n)
+    x = 1
+    for i in range(n):
+        x = (x * 1103515245 + 12345) & 0xFFFFFFFF
+        out[i] = x >> 24
+    return bytes(out)
+
+
+def skewed(n, seed):
+    """Bytes with a few frequent values, that the secondary compressors shrink."""
+    alphabet = b"eeeeeeeettttaaaoooinnsshrdlu"
+    x = seed
+    out = bytearray()
+    for _ in range(n):
+        x = (x * 1103515245 + 12345) & 0xFFFFFFFF
+        out.append(alphabet[(x >> 24) % len(alphabet)])
+    return bytes(out)
+
+
+def xdelta_files():
+    xdelta3 = os.environ.get("XDELTA3", "xdelta3")
+    small, large = 3000, 70000       # one source block; two (the applier's blocks are 64 KiB)
+    block = xdelta_block(large)
+
+    def changed(n):
+        t = bytearray(block[:n])
+        t[10:14] = b"\x00\x11\x22\x33"
+        t[n // 2:n // 2] = skewed(1500, n)
+        return bytes(t)
+
+    targets = {
+        "changed": (small, changed(small)),
+        "grown": (small, block[:small] + skewed(2500, 7)),
+        "shrunk": (small, block[100:1200] + block[2000:2600]),
+        "across-blocks": (large, block[:20000] + skewed(800, 3) + block[60000:70000] + block[30000:40000]),
+        "no-source": (0, skewed(3000, 11)),
+    }
+    runs = [("none", ["-S", "none"]), ("lzma", ["-S", "lzma"]), ("djw", ["-S", "djw"]), ("fgk", ["-S", "fgk"]),
+            ("nocheck", ["-n", "-S", "none"]), ("windows", ["-S", "lzma", "-W", "16384"])]
+    files = {}
+    with tempfile.TemporaryDirectory() as tmp:
+        src_path, tgt_path, out_path = (os.path.join(tmp, n) for n in ("src", "tgt", "out"))
+        i = 0
+        for tname, (n, target) in sorted(targets.items()):
+            with open(src_path, "wb") as f:
+                f.write(block[:n])
+            with open(tgt_path, "wb") as f:
+                f.write(target)
+            for rname, opts in runs:
+                if tname == "no-source" and rname not in ("none", "lzma"):
+                    continue
+                source = ["-s", src_path] if n else []
+                subprocess.run([xdelta3, "-e", "-f", "-q", "-A=", *opts, *source, tgt_path, out_path], check=True)
+                with open(out_path, "rb") as f:
+                    patch = f.read()
+                # A sink or not; read, or shown in place in pieces of 1, 64 or 2048 bytes.
+                options = (i & 1) | ((0, 2 | 0 << 2, 2 | 6 << 2, 2 | 11 << 2)[i % 4])
+                files["%s-%s" % (tname, rname)] = bytes([options]) + struct.pack("<H", n // 2) + patch
+                i += 1
+    return files
+
+
 # ---- line_table: mode, granularity exponent, rows - 1, binary line length, steps, file ----
 
 LINE_DOWN, LINE_UP, PAGE_DOWN, PAGE_UP, THUMB, POSITION, TOP, BOTTOM, RESIZE = range(9)
@@ -338,6 +407,7 @@ if __name__ == "__main__":
     write("ips", ips_files())
     write("bps", checksummed_files("bps"))
     write("ups", checksummed_files("ups"))
+    write("xdelta", xdelta_files())
     write("line_table", line_table_files())
     write("scroll_mapping", scroll_mapping_files())
     write("output_name", name_files())

@@ -8,9 +8,10 @@
 namespace {
 
 bool g_bHit = false;
+size_t g_nCap = CappedHeap::kCap;
 
 void* CappedRealloc(void* p, size_t n) {
-    if (n > CappedHeap::kCap) {
+    if (n > g_nCap) {
         g_bHit = true;
         return nullptr;
     }
@@ -19,10 +20,11 @@ void* CappedRealloc(void* p, size_t n) {
 
 }  // namespace
 
-void CappedHeap::StartInput() {
+void CappedHeap::StartInput(size_t nCap) {
     static const ImageHeap::ReallocFn installed = ImageHeap::SetReallocForTesting(&CappedRealloc);
     (void)installed;
     g_bHit = false;
+    g_nCap = nCap;
 }
 
 bool CappedHeap::Hit() { return g_bHit; }

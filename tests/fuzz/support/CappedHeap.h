@@ -8,8 +8,8 @@ class CappedHeap {
 public:
     static constexpr size_t kCap = 1 << 18;
 
-    // Installs the cap once (later calls do nothing) and clears the hit flag for one input.
-    static void StartInput();
+    // Installs the cap once and clears the hit flag for one input; nCap is the cap for it.
+    static void StartInput(size_t nCap = kCap);
     // Whether a block past the cap was asked for since StartInput.
     static bool Hit();
 };
