@@ -4,7 +4,9 @@
 // whole, checked and applied, the output written) next to that limit plus zlib's CRC32 over
 // the image and over the output, which any applier of these formats must compute. A chain of
 // three patches (one fetch, one output): next to the sum of its steps run one by one, each a
-// whole job, plus a tenth.
+// whole job, plus a tenth. xdelta: the job next to reading the patch, writing the output, the
+// hand-over and the Adler-32 over the output, and beside it xdelta3's own program for Windows
+// decoding the same patch.
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
@@ -27,11 +29,13 @@
 #include "patcher/engine/ImageHeap.h"
 #include "patcher/engine/IpsApplier.h"
 #include "patcher/engine/UpsApplier.h"
+#include "patcher/engine/XdeltaApplier.h"
 #include "patcher/engine/StdioIpsSource.h"
 #include "patcher/engine/StdoutIpsLog.h"
 #include "tests/support/PatchEncoder.h"
 #include "tests/support/ReferencePatcher.h"
 #include <malloc.h>
+#include <zlib.h>
 
 namespace {
 
@@ -292,6 +296,7 @@ struct WholeFile {
 WholeFile ReadWhole(const std::string& path) {
     WholeFile w;
     FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return w;
     fseek(f, 0, SEEK_END);
     const size_t n = static_cast<size_t>(ftell(f));
     fseek(f, 0, SEEK_SET);
@@ -624,9 +629,199 @@ int RunChain() {
     return chain <= limit ? 0 : 1;
 }
 
+namespace {
+
+// xdelta3's own program, built for Windows from the same sources; it encodes the workloads
+// and is the peer the job is measured against.
+std::string PeerProgram() {
+    std::string path = VORTANE_PEER_XDELTA3;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+// Runs the peer with the arguments, waits for it; its seconds from start to exit, or -1.
+double RunPeer(const std::string& args) {
+    std::string cmd = "\"" + PeerProgram() + "\" " + args;
+    // Its banner and messages go to the null device, as the job's own lines do not count either.
+    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+    const ScopedHandle nul(CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0,
+                                       nullptr));
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = si.hStdOutput = si.hStdError = nul.Get();
+    PROCESS_INFORMATION pi = {};
+    const double t0 = Now();
+    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) return -1;
+    const ScopedHandle process(pi.hProcess), thread(pi.hThread);
+    WaitForSingleObject(process.Get(), INFINITE);
+    const double t = Now() - t0;
+    DWORD code = 1;
+    GetExitCodeProcess(process.Get(), &code);
+    return code == 0 ? t : -1;
+}
+
+struct XdeltaWorkload {
+    const char* name;
+    const char* secondary;  // the peer's -S
+    Bytes source, target;
+};
+
+std::vector<XdeltaWorkload> XdeltaWorkloads(std::mt19937& rng) {
+    constexpr size_t kImage = 32u << 20;
+    auto random = [&rng](size_t n) {
+        Bytes b(n);
+        for (size_t i = 0; i < n; i += 4) {
+            const uint32_t r = rng();
+            memcpy(&b[i], &r, std::min<size_t>(4, n - i));
+        }
+        return b;
+    };
+    // Text-like bytes, as a translation or new levels bring: what a secondary compressor helps.
+    auto words = [&rng](size_t n) {
+        static const char* const kWords[] = {"le ", "chevalier ", "entre ", "dans ", "la ", "grotte ",
+                                             "du ", "marais. ", "Il ", "trouve ", "une ", "clef.\n"};
+        Bytes b;
+        b.reserve(n);
+        while (b.size() < n) {
+            const char* w = kWords[rng() % 12];
+            b.insert(b.end(), w, w + std::min(strlen(w), n - b.size()));
+        }
+        return b;
+    };
+    std::vector<XdeltaWorkload> work;
+    const Bytes image = random(kImage);
+    Bytes changed = image;
+    for (int i = 0; i < 20000; ++i) {
+        const size_t at = rng() % (kImage - 16), n = 1 + rng() % 8;
+        for (size_t k = 0; k < n; ++k) changed[at + k] = uint8_t(rng());
+    }
+    for (const char* secondary : {"none", "lzma", "djw"}) {
+        XdeltaWorkload w{"", secondary, image, changed};
+        w.name = !strcmp(secondary, "none") ? "32 MiB, 20000 small changes"
+                 : !strcmp(secondary, "lzma") ? "32 MiB, small changes, LZMA"
+                                              : "32 MiB, small changes, DJW";
+        work.push_back(std::move(w));
+    }
+    // 128 blocks of 256 KiB in another order, each with a few changes.
+    Bytes moved(kImage);
+    constexpr size_t kBlock = 256u << 10;
+    std::vector<size_t> order(kImage / kBlock);
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), rng);
+    for (size_t i = 0; i < order.size(); ++i) {
+        memcpy(&moved[i * kBlock], &image[order[i] * kBlock], kBlock);
+        for (int k = 0; k < 8; ++k) moved[i * kBlock + rng() % kBlock] ^= 0x5A;
+    }
+    work.push_back({"32 MiB, 128 moved blocks", "none", image, moved});
+    // 4 MiB grown to 16 MiB: the old bytes kept, 12 MiB of new text after them.
+    Bytes small(image.begin(), image.begin() + (4u << 20));
+    Bytes grown = small;
+    const Bytes added = words(12u << 20);
+    grown.insert(grown.end(), added.begin(), added.end());
+    work.push_back({"growth 4 -> 16 MiB, LZMA", "lzma", small, grown});
+    work.push_back({"growth 4 -> 16 MiB, DJW", "djw", small, grown});
+    return work;
+}
+
+// The limit of the format: the patch read through once, the output written to a fresh file
+// from the decoder's windows (it never needs a whole block of its own), the host's hand-over,
+// and the Adler-32 over the output that every window carries.
+double XdeltaLimit(const std::string& patch, const std::string& out, const Bytes& image, const Bytes& output) {
+    static char buf[1 << 16];
+    const double t0 = Now();
+    FILE* f = fopen(patch.c_str(), "rb");
+    while (fread(buf, 1, sizeof buf, f) > 0) {
+    }
+    fclose(f);
+    WriteAll(out, output.data(), output.size());
+    const volatile uLong sum = adler32(1, output.data(), static_cast<uInt>(output.size()));
+    (void)sum;
+    return Now() - t0 + HandOver(image);
+}
+
+}  // namespace
+
+int RunXdelta() {
+    char tmp[MAX_PATH];
+    GetTempPathA(MAX_PATH, tmp);
+    const std::string dir = std::string(tmp) + "vortane-bench-xdelta";
+    CreateDirectoryA(dir.c_str(), nullptr);
+    const std::string src = dir + "\\source.gba", tgt = dir + "\\target.gba", patch = dir + "\\w.xdelta",
+                      jobOut = dir + "\\patched_bench.gba", limitOut = dir + "\\limit.bin",
+                      peerOut = dir + "\\peer.bin";
+    // What starting a process costs here, which the peer pays on every run and the job never.
+    double start = 1e9;
+    for (int rep = 0; rep < 5; ++rep) start = std::min(start, RunPeer("-V"));
+    if (start < 0) {
+        printf("xdelta: the peer %s does not run\n", PeerProgram().c_str());
+        return 1;
+    }
+    std::mt19937 rng(2468);
+    std::vector<XdeltaWorkload> work = XdeltaWorkloads(rng);
+    printf("\n%-32s %9s %10s %9s %7s %10s %10s %7s %11s %11s\n", "xdelta workload", "patch", "job", "limit",
+           "ratio", "peer", "peer-start", "job/peer", "heap peak", "image+64MiB");
+    for (XdeltaWorkload& wl : work) {
+        WriteAll(src, wl.source.data(), wl.source.size());
+        WriteAll(tgt, wl.target.data(), wl.target.size());
+        DeleteFileA(patch.c_str());
+        if (RunPeer("-e -f -S " + std::string(wl.secondary) + " -s \"" + src + "\" \"" + tgt + "\" \"" + patch + "\"") < 0) {
+            printf("%s: the peer could not encode it\n", wl.name);
+            return 1;
+        }
+        const WholeFile patchBytes = ReadWhole(patch);
+        g_hostImage = &wl.source;
+        HostCallbacks host = {&Fetch, nullptr, 0};
+        HostRomInfo info = {};
+        double best = 1e9, bestLimit = 1e9, bestPeer = 1e9;
+        size_t heapPeak = 0;
+        for (int rep = 0; rep < 5; ++rep) {
+            DeleteFileA(jobOut.c_str());
+            DeleteFileA(limitOut.c_str());
+            DeleteFileA(peerOut.c_str());
+            g_heapPeak = g_heapInUse;
+            double t0 = Now();
+            const ApplyOutcome o = ApplyJob::Run(&host, &info, &setSize, patch.c_str(), jobOut.c_str());
+            best = std::min(best, Now() - t0);
+            heapPeak = std::max(heapPeak, g_heapPeak - g_heapInUse);
+            const WholeFile written = ReadWhole(jobOut);
+            if (o.status != ApplyStatus::Written || written.n != wl.target.size() ||
+                memcmp(written.p.get(), wl.target.data(), written.n) != 0) {
+                printf("%s: the job failed or wrote other bytes\n", wl.name);
+                return 1;
+            }
+            bestLimit = std::min(bestLimit, XdeltaLimit(patch, limitOut, wl.source, wl.target));
+            const double peer = RunPeer("-d -f -s \"" + src + "\" \"" + patch + "\" \"" + peerOut + "\"");
+            const WholeFile peerWritten = ReadWhole(peerOut);
+            if (peer < 0 || peerWritten.n != wl.target.size() ||
+                memcmp(peerWritten.p.get(), wl.target.data(), peerWritten.n) != 0) {
+                printf("%s: the peer failed or wrote other bytes\n", wl.name);
+                return 1;
+            }
+            bestPeer = std::min(bestPeer, peer);
+        }
+        const double peerNet = bestPeer - start;
+        printf("%-32s %5.1f MiB %7.1f ms %6.1f ms %6.2fx %7.1f ms %7.1f ms %6.2fx %7.1f MiB %7.1f MiB\n", wl.name,
+               patchBytes.n / 1048576.0, best * 1e3, bestLimit * 1e3, best / bestLimit, bestPeer * 1e3,
+               peerNet * 1e3, best / peerNet, heapPeak / 1048576.0,
+               (wl.source.size() + XdeltaApplier::kWorkingSetLimit) / 1048576.0);
+    }
+    printf("job: the host's hand-over, the patch decoded by xdelta3's decoder with the image as its source,\n"
+           "each window's Adler-32 checked and the target written window by window to the output file.\n"
+           "limit: reading the patch through once, writing a fresh output of the target's size, the host's\n"
+           "hand-over and zlib's Adler-32 over the output.\n"
+           "peer: xdelta3's own program for Windows (the same sources) decoding the same patch from the source\n"
+           "file to a fresh output under the same Wine, from process start to exit; peer-start takes off what\n"
+           "starting a process costs here (%.1f ms, the program run with -V), and job/peer compares with it.\n"
+           "heap peak: the most the image heap held at once during the job, against the image + 64 MiB.\n",
+           start * 1e3);
+    bench::RemoveTree(dir);
+    return 0;
+}
+
 int main() {
     int r = RunIps();
     if (!r) r = RunChecksummed();
     if (!r) r = RunChain();
-    return r;
+    return r ? r : RunXdelta();
 }
