@@ -17,7 +17,7 @@ function(vortane_xdelta3 name lzma)
     if(NOT EXISTS "${lzma}/lib/liblzma.a")
         message(FATAL_ERROR "No liblzma in ${lzma}: run scripts/deps.sh")
     endif()
-    add_library(${name} STATIC ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../deps/xdelta3_decoder.c)
+    add_library(${name} STATIC ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../deps/vcdiff_decoder.c)
     target_include_directories(${name} SYSTEM PUBLIC ${XDELTA3_SOURCE} ${lzma}/include)
     target_compile_definitions(${name} PUBLIC
         XD3_USE_LARGEFILE64=1 XD3_DEBUG=0 XD3_ENCODER=0 XD3_MAIN=0 REGRESSION_TEST=0 SHELL_TESTS=0
