@@ -155,9 +155,10 @@ fi
 cp "$BUILD/box.png" "$ROOT/docs/wrong-rom.png"
 echo "docs/wrong-rom.png"
 
-# The question before two patches, over the dialog: two IPS patches of the demo clicked in turn
-# (the second with Ctrl), its readme shown; the driver answers yes and the chain is written.
-if ! bash "$ROOT/scripts/run.sh" --demo 42 --demo-patch 'Traductions\demo_v1.42.ips|Traductions\monde_42.ips' \
+# The question before two patches, over the dialog: the demo's translation and the fix made
+# for its result, clicked in turn (the second with Ctrl), the fix's readme shown; the driver
+# answers yes and the chain is written.
+if ! bash "$ROOT/scripts/run.sh" --demo 42 --demo-patch 'Traductions\trad_42_v3.ips|Traductions\trad_42_v3_correctif.bps' \
         >"$work/chain.log" 2>&1 || [ ! -f "$BUILD/box.png" ]; then
     echo "screenshots: the two-patch run did not ask and write" >&2
     cat "$work/chain.log" >&2
