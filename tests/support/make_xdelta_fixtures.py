@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the xdelta tests' fixtures into OUTDIR: a source ROM, targets made from it, patches
+"""Writes the xdelta tests' fixtures into OUTDIR: source ROMs, targets made from them, patches
 of them made by the xdelta3 program (Debian's), and the program's own decode of each patch,
 which is what the applier's result is compared with. A few patches are then damaged on
 purpose, in ways the program's output cannot show.
@@ -75,6 +75,16 @@ def big(src):
     return bytes(t)
 
 
+def huge(image):
+    """32 MiB made of copies of a 4 MiB image: a target eight times the ROM it is made from."""
+    t = bytearray()
+    for k in range(8):
+        piece = bytearray(image)
+        piece[k * 4096:k * 4096 + 4] = struct.pack("<I", 0xC0DE0000 + k)
+        t += piece
+    return bytes(t)
+
+
 def run(*args):
     subprocess.run(args, check=True, stdout=subprocess.DEVNULL)
 
@@ -130,12 +140,13 @@ def main():
     source = os.path.join(out, "source.bin")
     write(source, src)
     targets = {"grow": grow(src), "shrink": shrink(src), "big": big(src)}
+    targets["huge"] = huge(targets["big"])
     for name, data in targets.items():
         write(os.path.join(out, name + ".target"), data)
 
-    # name: target, options. Windows of 16 KiB: the targets span many of them. xdelta3 3.0.11
-    # cannot decode some of its own FGK patches; windows are chosen where it can, and one
-    # where it cannot is kept, whose decoding must fail here as well.
+    # name: target, options[, ROM other than source.bin]. Windows of 16 KiB: the targets span
+    # many of them. xdelta3 3.0.11 cannot decode some of its own FGK patches; windows are
+    # chosen where it can, and one where it cannot is kept, whose decoding must fail here as well.
     patches = {}
     for comp in ("none", "lzma", "djw"):
         for t in ("grow", "shrink"):
@@ -144,10 +155,13 @@ def main():
     patches["shrink.fgk"] = ("shrink", ["-S", "fgk", "-W", "16384"])
     patches["grow.nocheck"] = ("grow", ["-n", "-S", "none", "-W", "16384"])
     patches["big.none"] = ("big", ["-S", "none", "-W", "262144"])
-    for name, (t, opts) in patches.items():
+    # big.target as the ROM: its whole 4 MiB within the encoder's source window.
+    patches["huge.none"] = ("huge", ["-S", "none", "-W", "8388608", "-B", "8388608"], "big.target")
+    for name, (t, opts, *base) in patches.items():
         patch = os.path.join(out, name + ".vcdiff")
-        run(xdelta3, "-e", "-f", "-q", *opts, "-s", source, os.path.join(out, t + ".target"), patch)
-        run(xdelta3, "-d", "-f", "-q", "-s", source, patch, os.path.join(out, name + ".out"))
+        rom = os.path.join(out, base[0]) if base else source
+        run(xdelta3, "-e", "-f", "-q", *opts, "-s", rom, os.path.join(out, t + ".target"), patch)
+        run(xdelta3, "-d", "-f", "-q", "-s", rom, patch, os.path.join(out, name + ".out"))
     failing = os.path.join(out, "fgk-undecodable.vcdiff")
     run(xdelta3, "-e", "-f", "-q", "-S", "fgk", "-W", "16384", "-s", source, os.path.join(out, "grow.target"), failing)
     if subprocess.run([xdelta3, "-d", "-c", "-q", "-s", source, failing], stdout=subprocess.DEVNULL,

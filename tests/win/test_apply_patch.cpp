@@ -2,15 +2,21 @@
 // output file. What the dialog shows of each outcome is tested through the dialog.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "framework/UniqueHandle.h"
 #include "patcher/HostSetSize.h"
 #include "patcher/OutputFileName.h"
+#include "patcher/engine/ImageHeap.h"
+#include "patcher/engine/XdeltaApplier.h"
 #include "tests/support/ApplyJobFixture.h"
 #include "tests/support/IpsText.h"
 #include "tests/support/PatchEncoder.h"
+#include "tests/support/XdeltaFixture.h"
 
 using Rec = IpsText::Rec;
 using Strings = std::vector<std::string>;
@@ -310,4 +316,105 @@ TEST_F(ApplyPatchTest, AMissingPatchEndsTheChainAsItEndsASingleApply) {
     EXPECT_EQ(out.status, ApplyStatus::UnknownFormat);
     EXPECT_EQ(out.step, 3);
     EXPECT_EQ(m_host.fetches, 0);
+}
+
+// xdelta patches made by the xdelta3 program inside chains: in the middle its target is the
+// next step's image, last it is written as it is decoded; failing either way, it ends the
+// chain with its step and leaves the earlier output as it was. The host's ROM is the
+// program's source with three bytes off, well past the first windows; the IPS step puts them
+// back, or does nothing.
+TEST_F(ApplyPatchTest, XdeltaStepsInAChainTakeTheImageBeforeThemAndGiveTheirTarget) {
+    const std::string source = xdeltafixture::Bytes("source.bin");
+    ASSERT_GT(source.size(), 100003u);
+    m_host.rom = source;
+    m_host.rom.replace(100000, 3, "XYZ");
+    const std::string mend = m_ips.File("mend.ips"), keep = m_ips.File("keep.ips"), grow = m_ips.File("grow.xdelta"),
+                      shrink = m_ips.File("shrink.vcdiff"), tail = m_ips.File("tail.bps");
+    testpaths::WriteFileBytes(mend, IpsText::Encode({{100000, source.substr(100000, 3), 0, 0}}));
+    testpaths::WriteFileBytes(keep, IpsText::Encode({}));
+    testpaths::WriteFileBytes(grow, xdeltafixture::Bytes("grow.lzma.vcdiff"));
+    testpaths::WriteFileBytes(shrink, xdeltafixture::Bytes("shrink.djw.vcdiff"));
+    const std::string grown = xdeltafixture::Bytes("grow.lzma.out");
+    testpaths::WriteFileBytes(tail, BpsAppending(grown, "+bps"));
+    struct Case {
+        const char* name;
+        Strings chain;
+        ApplyStatus status;
+        int step;
+        std::string output;  // what the output file holds after
+    } cases[] = {
+        {"in the middle", {mend, grow, tail}, ApplyStatus::Written, 0, grown.substr(0, 8) + "+bps"},
+        {"last", {mend, shrink}, ApplyStatus::Written, 0, xdeltafixture::Bytes("shrink.djw.out")},
+        {"first, on the ROM as it is", {grow, tail}, ApplyStatus::WindowChecksum, 1, "earlier"},
+        {"failing in the middle", {keep, grow, tail}, ApplyStatus::WindowChecksum, 2, "earlier"},
+        {"failing last", {keep, shrink}, ApplyStatus::WindowChecksum, 2, "earlier"},
+        {"its result not the next step's source", {mend, shrink, tail}, ApplyStatus::WrongSource, 3, "earlier"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(testpaths::WriteFileBytes(OutputFile(), "earlier"));
+        m_host.fetches = 0;
+        const ApplyOutcome out = RunChain(c.chain);
+        EXPECT_EQ(out.status, c.status);
+        EXPECT_EQ(out.step, c.step);
+        EXPECT_EQ(out.steps, static_cast<int>(c.chain.size()));
+        EXPECT_EQ(out.outPath, c.status == ApplyStatus::Written ? OutputFile() : "");
+        EXPECT_EQ(m_host.fetches, 1);
+        const std::string written = testpaths::ReadFileBytes(OutputFile());
+        EXPECT_TRUE(written == c.output) << written.size() << " bytes, not " << c.output.size();
+        EXPECT_EQ(testpaths::FilesIn(m_out.Path()), Strings{kOutputName});
+    }
+}
+
+namespace {
+
+// The image heap's bytes in use and their peak.
+struct HeapPeak {
+    static inline size_t s_nInUse = 0, s_nPeak = 0;
+    static void* Realloc(void* p, size_t n) {
+        const size_t nOld = p ? _msize(p) : 0;
+        void* q = realloc(p, n);
+        if (q) {
+            s_nInUse = s_nInUse - nOld + n;
+            s_nPeak = std::max(s_nPeak, s_nInUse);
+        }
+        return q;
+    }
+    static void Free(void* p) {
+        if (p) s_nInUse -= _msize(p);
+        free(p);
+    }
+    HeapPeak() : m_oldRealloc(ImageHeap::SetReallocForTesting(&Realloc)), m_oldFree(ImageHeap::SetFreeForTesting(&Free)) {
+        s_nInUse = s_nPeak = 0;
+    }
+    ~HeapPeak() {
+        ImageHeap::SetReallocForTesting(m_oldRealloc);
+        ImageHeap::SetFreeForTesting(m_oldFree);
+    }
+    ImageHeap::ReallocFn m_oldRealloc;
+    ImageHeap::FreeFn m_oldFree;
+};
+
+}  // namespace
+
+// A 4 MiB ROM to a 32 MiB target: the target goes to the output as it is decoded, so the heap
+// holds the ROM and the decoder's working set, never the target.
+TEST_F(ApplyPatchTest, AnXdeltaTargetFarLargerThanTheRomIsNeverHeldWhole) {
+    m_host.rom = xdeltafixture::Bytes("big.target");
+    const std::string expected = xdeltafixture::Bytes("huge.none.out");
+    ASSERT_EQ(expected.size(), 8 * m_host.rom.size());
+    const std::string patch = m_ips.File("huge.xdelta");
+    testpaths::WriteFileBytes(patch, xdeltafixture::Bytes("huge.none.vcdiff"));
+    size_t nPeak;
+    {
+        HeapPeak heap;
+        ASSERT_EQ(Run(patch).status, ApplyStatus::Written);
+        nPeak = HeapPeak::s_nPeak;
+        EXPECT_EQ(HeapPeak::s_nInUse, 0u);
+    }
+    const std::string written = testpaths::ReadFileBytes(OutputFile());
+    EXPECT_TRUE(written == expected) << written.size() << " bytes, not " << expected.size();
+    EXPECT_GE(nPeak, m_host.rom.size());
+    EXPECT_LE(nPeak, m_host.rom.size() + XdeltaApplier::kWorkingSetLimit);
+    EXPECT_LT(nPeak, m_host.rom.size() + expected.size() / 2) << nPeak;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "framework/UniqueHandle.h"
+#include "patcher/ApplyMessages.h"
 #include "res/resource.h"
 #include "tests/support/IpsText.h"
 #include "tests/support/PluginRegistry.h"
@@ -218,6 +219,13 @@ protected:
         SendMessageTimeoutA(GetDlgItem(dialog, IDC_LAUNCH), BM_SETCHECK, BST_CHECKED, 0, SMTO_ABORTIFHUNG, kWaitMs,
                             &sel);
         return PostMessageA(dialog, WM_COMMAND, IDOK, 0) != FALSE;
+    }
+
+    // A message box of the plug-in: titled as its dialog, without the dialog's list.
+    HWND PluginBox() {
+        for (HWND d : WindowsOf(m_pid, "#32770"))
+            if (TextOf(d) == "VORTANE" && !GetDlgItem(d, IDC_PATCHES)) return d;
+        return nullptr;
     }
 
     bool MainEnabledAgain() {
@@ -437,6 +445,10 @@ TEST_F(HostPatching, ARomGoneOrLockedAfterListingIsToldAndThePluginWritesAndStar
         const std::string said = TextOf(GetDlgItem(box, 0xFFFF));
         EXPECT_NE(said.find("cannot read " + rom + " (error " + std::to_string(c.error)), std::string::npos) << said;
         EXPECT_NE(said.find("will not be started"), std::string::npos) << said;
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        // Then the plug-in's own: what it got has no bytes.
+        ASSERT_TRUE(WaitUntil([&] { return (box = PluginBox()) != nullptr; })) << "no box of the plug-in";
+        EXPECT_EQ(TextOf(GetDlgItem(box, 0xFFFF)), ApplyMessages::kRomUnreadable);
         PostMessageA(box, WM_COMMAND, IDOK, 0);
         ASSERT_TRUE(MainEnabledAgain());
 

@@ -20,6 +20,7 @@
 #include "tests/support/PluginRegistry.h"
 #include "tests/support/StdoutCapture.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/XdeltaFixture.h"
 #include "uidriver/WindowWait.h"
 
 using testpaths::TempDir;
@@ -332,4 +333,33 @@ TEST_F(PatchDialogChainTest, RefusedImagesShowTheirBoxes) {
         EXPECT_TRUE(testpaths::FilesIn(m_out.Path()).empty());
         EXPECT_TRUE(m_host.Launched().empty());
     }
+}
+
+// An xdelta patch between two others: made for what the IPS patch restores of this ROM, its
+// target the source the BPS patch was made for.
+TEST_F(PatchDialogChainTest, AnXdeltaStepPatchesTheResultBeforeItAndHandsItsTargetOn) {
+    const std::string source = xdeltafixture::Bytes("source.bin");
+    const std::string grown = xdeltafixture::Bytes("grow.lzma.out");
+    ASSERT_GT(source.size(), 100003u);
+    m_host.m_rom = source;
+    m_host.m_rom.replace(100000, 3, "XYZ");
+    Put("a42.ips", IpsText::Encode({{100000, source.substr(100000, 3), 0, 0}}));
+    Put("b42.xdelta", xdeltafixture::Bytes("grow.lzma.vcdiff"));
+    const std::string target = grown + "fin!";
+    Put("c42.bps", S(PatchEncoder::Bps(grown.size(), target.size())
+                         .SourceRead(grown.size())
+                         .TargetRead(B("fin!"))
+                         .Finish(PatchEncoder::Crc(B(grown)), PatchEncoder::Crc(B(target)))));
+    ASSERT_TRUE(testpaths::WriteFileBytes(OutputFile(), "earlier"));
+
+    Outcome out = OkAfter({{"a42.ips", 0}, {"b42.xdelta", MK_CONTROL}, {"c42.bps", MK_CONTROL}});
+    EXPECT_EQ(out.driverError, "");
+    ASSERT_TRUE(out.bClicked);
+    ExpectQuestion(out, {"a42.ips", "b42.xdelta", "c42.bps"});
+    EXPECT_EQ(out.boxes.size(), 1u);
+    EXPECT_EQ(m_host.FetchCalls(), 1);
+    const std::string written = testpaths::ReadFileBytes(OutputFile());
+    EXPECT_TRUE(written == target) << written.size() << " bytes, not " << target.size();
+    EXPECT_EQ(testpaths::FilesIn(m_out.Path()), Strings{kOutputName});
+    EXPECT_EQ(m_host.Launched(), Strings{OutputFile()});
 }

@@ -1,7 +1,8 @@
-// BPS and UPS through the real dialog, as the host reaches it: listed beside IPS, applied
-// byte-exact, and each of their checks failing with its box, nothing written (an earlier
-// output left as it was) and nothing started. Names outside the ANSI code page reach the
-// patch and its readme through their 8.3 names.
+// Every format through the real dialog, as the host reaches it: listed together, applied
+// byte-exact (xdelta against the xdelta3 program's own decode), and each check failing with
+// its box, nothing written (an earlier output left as it was, even one held open) and nothing
+// started. Names outside the ANSI code page reach the patch and its readme through their 8.3
+// names.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -10,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/UniqueHandle.h"
 #include "patcher/ApplyMessages.h"
 #include "patcher/CApplyPatchDlg.h"
+#include "tests/support/IpsText.h"
 #include "tests/support/MessageBoxWatcher.h"
 #include "tests/support/PatchDialogDriver.h"
 #include "tests/support/PatchEncoder.h"
@@ -19,6 +22,7 @@
 #include "tests/support/PluginRegistry.h"
 #include "tests/support/StdoutCapture.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/XdeltaFixture.h"
 
 using testpaths::TempDir;
 using D = PatchDialogDriver;
@@ -101,24 +105,43 @@ protected:
 
 }  // namespace
 
-TEST_F(PatchFormatsDialogTest, BpsAndUpsPatchesAreAppliedByteExactAndLaunched) {
+TEST_F(PatchFormatsDialogTest, EachFormatIsAppliedByteExactAndLaunched) {
     struct Case {
-        const char* file;
-        Bytes patch;
+        std::string file;
+        std::string patch;
         std::string expected;
-    } cases[] = {
-        {"hack42.bps", GoodBps(), kBpsTarget},
-        {"trad42.UPS", GoodUps(), kUpsTarget},
+        std::string rom = kRom;
     };
+    // Grown past the end, then cut by the three bytes after the end marker.
+    const std::vector<IpsText::Rec> grown = {{0, "rom", 0, 0}, {8, "xyzw", 0, 0}};
+    std::vector<Case> cases = {
+        {"hack42.bps", S(GoodBps()), kBpsTarget},
+        {"trad42.UPS", S(GoodUps()), kUpsTarget},
+        {"cut42.ips", IpsText::Encode(grown) + std::string("\0\0\x0A", 3), "romDATA!xy"},
+    };
+    // The xdelta3 program's patches with each secondary compressor and none, growth named
+    // .xdelta and shrink .vcdiff.
+    const std::string source = xdeltafixture::Bytes("source.bin");
+    for (const char* compressor : {"none", "lzma", "djw", "fgk"}) {
+        for (const char* change : {"grow", "shrink"}) {
+            const std::string made = std::string(change) + "." + compressor;
+            const std::string file = std::string(change) + "_" + compressor + "42" +
+                                     (std::string(change) == "grow" ? ".xdelta" : ".vcdiff");
+            cases.push_back({file, xdeltafixture::Bytes(made + ".vcdiff"), xdeltafixture::Bytes(made + ".out"), source});
+        }
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         DeleteFileA(OutputFile().c_str());
-        ASSERT_TRUE(testpaths::WriteFileBytes(m_base.File(c.file), S(c.patch)));
+        m_host.m_rom = c.rom;
+        ASSERT_TRUE(testpaths::WriteFileBytes(m_base.File(c.file), c.patch));
         Outcome out = OkWith(c.file);
         EXPECT_EQ(out.driverError, "");
         ASSERT_TRUE(out.bSelected) << ::testing::PrintToString(out.patches);
         EXPECT_EQ(m_host.FetchCalls(), 1);
-        EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), c.expected);
+        const std::string written = testpaths::ReadFileBytes(OutputFile());
+        EXPECT_TRUE(written == c.expected) << written.size() << " bytes, not " << c.expected.size();
+        EXPECT_EQ(testpaths::FilesIn(m_out.Path()), Strings{kOutputName});
         EXPECT_EQ(m_host.Launched(), Strings{OutputFile()});
         EXPECT_TRUE(out.boxes.empty());
         DeleteFileA(m_base.File(c.file).c_str());
@@ -142,29 +165,54 @@ TEST_F(PatchFormatsDialogTest, EachFailedCheckShowsItsBoxWritesNothingAndLaunche
     Bytes actionPastTarget = PatchEncoder::Bps(kRom.size(), 4).SourceRead(8).Finish(
         PatchEncoder::Crc(B(kRom)), PatchEncoder::Crc(B(kRom.substr(0, 4))));
 
+    // Patches from another ROM to this one.
+    Bytes donePatch = PatchEncoder::Bps(other.size(), kRom.size())
+                          .TargetRead(B(kRom))
+                          .Finish(PatchEncoder::Crc(B(other)), PatchEncoder::Crc(B(kRom)));
+    Bytes doneUps = PatchEncoder::UpsDiff(B(other), B(kRom));
+    // The xdelta3 program's patches on a ROM one byte off, well past their first windows, so
+    // that some of the target is decoded before the checksum fails; and patches that do not
+    // decode.
+    const std::string source = xdeltafixture::Bytes("source.bin");
+    std::string wrongSource = source;
+    wrongSource[100000] ^= 0x5A;
+    std::string lzmaBroken = xdeltafixture::Bytes("grow.lzma.vcdiff");
+    const size_t xz = lzmaBroken.find("\xFD" "7zXZ");
+    ASSERT_NE(xz, std::string::npos);
+    lzmaBroken[xz + 1] = 'Z';
+    const std::string cut = xdeltafixture::Bytes("shrink.none.vcdiff");
+
     const uint32_t romCrc = PatchEncoder::Crc(B(kRom));
     const uint32_t otherCrc = PatchEncoder::Crc(B(other));
     struct Case {
         const char* file;
-        Bytes patch;
+        std::string patch;
         std::string text;  // with the patch's path in place of %s
+        std::string rom = kRom;
     } cases[] = {
-        {"damaged42.bps", damaged, ApplyMessages::kPatchDamaged},
-        {"damaged42.ups", damagedUps, ApplyMessages::kPatchDamaged},
-        {"other42.bps", forOther, Text(ApplyMessages::kWrongSource, "%s", otherCrc, 9u, romCrc, 8u)},
-        {"other42.ups", forOtherUps, Text(ApplyMessages::kWrongSource, "%s", otherCrc, 9u, romCrc, 8u)},
-        {"result42.bps", badTarget,
+        {"damaged42.bps", S(damaged), ApplyMessages::kPatchDamaged},
+        {"damaged42.ups", S(damagedUps), ApplyMessages::kPatchDamaged},
+        {"other42.bps", S(forOther), Text(ApplyMessages::kWrongSource, "%s", otherCrc, 9u, romCrc, 8u)},
+        {"other42.ups", S(forOtherUps), Text(ApplyMessages::kWrongSource, "%s", otherCrc, 9u, romCrc, 8u)},
+        {"result42.bps", S(badTarget),
          Text(ApplyMessages::kWrongResult, "%s", PatchEncoder::Crc(B(kBpsTarget)), 0x12345678u)},
-        {"result42.ups", badTargetUps,
+        {"result42.ups", S(badTargetUps),
          Text(ApplyMessages::kWrongResult, "%s", PatchEncoder::Crc(B(kUpsTarget)), 0xCAFEF00Du)},
-        {"bounds42.bps", actionPastTarget, ApplyMessages::kParseError},
+        {"bounds42.bps", S(actionPastTarget), ApplyMessages::kParseError},
+        {"done42.bps", S(donePatch), ApplyMessages::kAlreadyPatched},
+        {"done42.ups", S(doneUps), ApplyMessages::kAlreadyPatched},
+        {"grow42.xdelta", xdeltafixture::Bytes("grow.lzma.vcdiff"), ApplyMessages::kWindowChecksum, wrongSource},
+        {"shrink42.vcdiff", xdeltafixture::Bytes("shrink.djw.vcdiff"), ApplyMessages::kWindowChecksum, wrongSource},
+        {"lzma42.xdelta", lzmaBroken, ApplyMessages::kParseError, source},
+        {"cut42.vcdiff", cut.substr(0, cut.size() / 2), ApplyMessages::kParseError, source},
     };
     // The output of an earlier run stays as it was.
     ASSERT_TRUE(testpaths::WriteFileBytes(OutputFile(), "earlier"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
+        m_host.m_rom = c.rom;
         const std::string path = m_base.File(c.file);
-        ASSERT_TRUE(testpaths::WriteFileBytes(path, S(c.patch)));
+        ASSERT_TRUE(testpaths::WriteFileBytes(path, c.patch));
         Outcome out = OkWith(c.file);
         EXPECT_EQ(out.driverError, "");
         ASSERT_TRUE(out.bSelected) << ::testing::PrintToString(out.patches);
@@ -173,8 +221,49 @@ TEST_F(PatchFormatsDialogTest, EachFailedCheckShowsItsBoxWritesNothingAndLaunche
         EXPECT_EQ(out.boxes[0].text, Text(c.text.c_str(), path.c_str()));
         EXPECT_EQ(out.boxes[0].owner, out.hDialog);
         EXPECT_TRUE(m_host.Launched().empty());
-        EXPECT_EQ(testpaths::ReadFileBytes(OutputFile()), "earlier");
+        const std::string now = testpaths::ReadFileBytes(OutputFile());
+        EXPECT_TRUE(now == "earlier") << now.size() << " bytes";
         EXPECT_EQ(testpaths::FilesIn(m_out.Path()), Strings{kOutputName});
+        DeleteFileA(path.c_str());
+    }
+}
+
+// An earlier output held open without share-write and share-delete, as a program reading it
+// holds it: the new one, made whole beside it (an xdelta target written as it is decoded),
+// cannot take its place and is removed.
+TEST_F(PatchFormatsDialogTest, AnEarlierOutputHeldOpenStaysAsItWasAndTheWriteErrorShows) {
+    struct Case {
+        const char* file;
+        std::string patch;
+        std::string rom;
+    } cases[] = {
+        {"new42.ips", IpsText::Encode({{0, "new", 0, 0}}), kRom},
+        {"grow42.xdelta", xdeltafixture::Bytes("grow.djw.vcdiff"), xdeltafixture::Bytes("source.bin")},
+    };
+    const std::string earlier = "an earlier output";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        m_host.m_rom = c.rom;
+        const std::string path = m_base.File(c.file);
+        ASSERT_TRUE(testpaths::WriteFileBytes(path, c.patch));
+        ASSERT_TRUE(testpaths::WriteFileBytes(OutputFile(), earlier));
+        Outcome out;
+        {
+            ScopedHandle held(CreateFileA(OutputFile().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+            ASSERT_TRUE(held);
+            out = OkWith(c.file);
+        }
+        EXPECT_EQ(out.driverError, "");
+        ASSERT_TRUE(out.bSelected) << ::testing::PrintToString(out.patches);
+        ASSERT_EQ(out.boxes.size(), 1u);
+        EXPECT_EQ(out.boxes[0].text, Text(ApplyMessages::kWriteError, OutputFile().c_str()));
+        EXPECT_EQ(out.boxes[0].owner, out.hDialog);
+        EXPECT_EQ(m_host.FetchCalls(), 1);
+        EXPECT_TRUE(m_host.Launched().empty());
+        const std::string now = testpaths::ReadFileBytes(OutputFile());
+        EXPECT_TRUE(now == earlier) << now.size() << " bytes";
+        EXPECT_EQ(testpaths::FilesIn(m_out.Path()), Strings{kOutputName}) << "no temporary file is left";
         DeleteFileA(path.c_str());
     }
 }
