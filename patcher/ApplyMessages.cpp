@@ -70,7 +70,8 @@ CString ApplyMessages::ForChain(const ApplyOutcome& outcome, const std::vector<C
     if (outcome.step < 1 || outcome.step > nSteps)
         return For(outcome, nSteps > 0 ? patchPaths.front().c_str() : "", pszOutputPath);
     const CString text = For(outcome, patchPaths[static_cast<size_t>(outcome.step - 1)], pszOutputPath);
-    if (text.IsEmpty()) return text;
+    // A patch alone is told as it always was, without a step.
+    if (text.IsEmpty() || nSteps == 1) return text;
     CString prefix;
     prefix.Format(kChainStep, outcome.step, nSteps);
     return prefix + text;

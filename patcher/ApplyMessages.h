@@ -27,9 +27,9 @@ public:
     // The text for the outcome; empty when the user is told nothing (written, or a missing
     // patch, which only standard output reports).
     static CString For(const ApplyOutcome& outcome, const char* pszPatchPath, const char* pszOutputPath);
-    // The same for a chain of two or more patches: a failing step's text names that step's
-    // patch, after kChainStep; a failure before the first step or after the last has the text
-    // a single patch would have.
+    // The same for a chain: with two or more patches a failing step's text names that step's
+    // patch, after kChainStep; a failure before the first step or after the last, and any
+    // failure of a patch alone, has the text a single patch has always had.
     static CString ForChain(const ApplyOutcome& outcome, const std::vector<CString>& patchPaths,
                             const char* pszOutputPath);
     static CString ChainConfirmation(const std::vector<CString>& listedNames);

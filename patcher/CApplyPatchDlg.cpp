@@ -259,16 +259,7 @@ CString CApplyPatchDlg::OutputPath() const {
     return OutputFileName::Build(m_strOutputFolder, m_pRomInfo ? m_pRomInfo->romName : "", RomNumber());
 }
 
-void CApplyPatchDlg::ApplyPatch(CString patchPath, CString* pOutPath) {
-    const CString strOut = OutputPath();
-    const ApplyOutcome outcome = ApplyJob::Run(m_pHost, m_pRomInfo, &setSize, patchPath, strOut);
-    if (outcome.status == ApplyStatus::Written) {
-        if (pOutPath) *pOutPath = outcome.outPath.c_str();
-        return;
-    }
-    const CString strText = ApplyMessages::For(outcome, patchPath, strOut);
-    if (!strText.IsEmpty()) MessageBox(strText, kCaption, MB_OK);
-}
+void CApplyPatchDlg::ApplyPatch(CString patchPath, CString* pOutPath) { ApplyChain({patchPath}, pOutPath); }
 
 void CApplyPatchDlg::ApplyChain(const std::vector<CString>& patchPaths, CString* pOutPath) {
     const CString strOut = OutputPath();

@@ -38,8 +38,8 @@ public:
     // *pOutPath is set only when the whole patch was applied and the file written; it stays
     // empty after every failure.
     void ApplyPatch(CString patchPath, CString* pOutPath);
-    // The same for two or more patches, each applied to the result of the one before; the
-    // box of a failing step tells which step it was.
+    // The same for the patches in order, each applied to the result of the one before; with
+    // two or more, the box of a failing step tells which step it was.
     void ApplyChain(const std::vector<CString>& patchPaths, CString* pOutPath);
 
     const HostRomInfo* m_pRomInfo;

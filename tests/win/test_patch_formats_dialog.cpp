@@ -336,6 +336,9 @@ TEST(ApplyMessagesText, ChainTextsNameTheStepAndItsPatch) {
         SCOPED_TRACE(c.outcome.step);
         EXPECT_EQ(std::string(ApplyMessages::ForChain(c.outcome, paths, kOut)), c.text);
     }
+    // A patch alone is no chain: its box has no step.
+    EXPECT_EQ(std::string(ApplyMessages::ForChain(outcome(ApplyStatus::ParseError, 1), {paths.front()}, kOut)),
+              Text(ApplyMessages::kParseError, "C:\\ips\\a42.ips"));
     EXPECT_EQ(std::string(ApplyMessages::ChainConfirmation({"a42.ips", "Hacks\\b42.bps", "c42.ups"})),
               "Appliquer ces 3 patchs dans cet ordre ?\r\n\r\n1. a42.ips\r\n2. Hacks\\b42.bps\r\n3. c42.ups");
 }
