@@ -16,6 +16,7 @@
 #include "tests/support/ApplyJobFixture.h"
 #include "tests/support/IpsText.h"
 #include "tests/support/PatchEncoder.h"
+#include "tests/support/PatchTestText.h"
 #include "tests/support/XdeltaFixture.h"
 
 using Rec = IpsText::Rec;
@@ -26,8 +27,8 @@ namespace {
 
 using Bytes = PatchEncoder::Bytes;
 
-Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
-std::string S(const Bytes& b) { return std::string(b.begin(), b.end()); }
+using patchtext::B;
+using patchtext::S;
 
 // A BPS patch from source to source's first 8 bytes and then tail, made for that source.
 std::string BpsAppending(const std::string& source, const std::string& tail) {

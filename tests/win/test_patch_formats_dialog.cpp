@@ -18,6 +18,7 @@
 #include "tests/support/MessageBoxWatcher.h"
 #include "tests/support/PatchDialogDriver.h"
 #include "tests/support/PatchEncoder.h"
+#include "tests/support/PatchTestText.h"
 #include "tests/support/PluginHost.h"
 #include "tests/support/PluginRegistry.h"
 #include "tests/support/StdoutCapture.h"
@@ -35,15 +36,9 @@ const char kRomName[] = "Demo Quest";
 const char kOutputName[] = "patched_Demo Quest.gba";
 const std::string kRom = "ROMDATA!";
 
-Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
-std::string S(const Bytes& b) { return std::string(b.begin(), b.end()); }
-
-template <class... Args>
-std::string Text(const char* pszFormat, Args... args) {
-    char buf[1024];
-    std::snprintf(buf, sizeof buf, pszFormat, args...);
-    return buf;
-}
+using patchtext::B;
+using patchtext::S;
+using patchtext::Text;
 
 // A BPS patch from kRom: every action kind, the target longer than the source.
 // "ROM" read from the source, "xy" from the patch, "ATA!" copied from the source's 4,
