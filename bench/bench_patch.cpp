@@ -332,30 +332,41 @@ Bytes WithTargetCrc(Format f, const Bytes& patch, const Bytes& source) {
     return p;
 }
 
+Bytes RandomBytes(std::mt19937& rng, size_t n) {
+    Bytes b(n);
+    for (uint8_t& x : b) x = uint8_t(rng() | 1);
+    return b;
+}
+
+// Changes of 1 to 16 bytes spread over the whole of source (1 to 600 bytes apart), its size
+// kept, the target's CRC32 put right: as BPS (source reads between the changes) or UPS.
+Bytes SmallChanges(Format f, const Bytes& source, std::mt19937& rng) {
+    const uint32_t nSize = static_cast<uint32_t>(source.size());
+    PatchEncoder e = f == Format::Bps ? PatchEncoder::Bps(nSize, nSize) : PatchEncoder::Ups(nSize, nSize);
+    uint64_t at = 0;
+    // A UPS hunk ends with its zero, which counts one byte more.
+    const uint32_t nEnd = f == Format::Bps ? 0 : 1;
+    for (int i = 0; i < 100000; ++i) {
+        const uint32_t gap = 1 + rng() % 600, n = 1 + rng() % 16;
+        if (at + gap + n + nEnd > nSize) break;
+        if (f == Format::Bps)
+            e.SourceRead(gap).TargetRead(RandomBytes(rng, n));
+        else
+            e.Hunk(gap, RandomBytes(rng, n));
+        at += gap + n + nEnd;
+    }
+    if (f == Format::Bps) e.SourceRead(static_cast<uint32_t>(nSize - at));
+    return WithTargetCrc(f, e.Finish(PatchEncoder::Crc(source), 0), source);
+}
+
 std::vector<ChecksummedWorkload> ChecksummedWorkloads(std::mt19937& rng) {
     const uint32_t k32M = 32u << 20, k4M = 4u << 20, k16M = 16u << 20;
     Bytes big(k32M), small(k4M);
     for (size_t i = 0; i < big.size(); i += 4096) big[i] = uint8_t(i >> 12);
     for (size_t i = 0; i < small.size(); i += 4096) small[i] = uint8_t(i >> 12);
-    auto randomBytes = [&](size_t n) {
-        Bytes b(n);
-        for (uint8_t& x : b) x = uint8_t(rng() | 1);
-        return b;
-    };
     std::vector<ChecksummedWorkload> work;
     const uint32_t srcBig = PatchEncoder::Crc(big), srcSmall = PatchEncoder::Crc(small);
-    {  // changes of 1 to 16 bytes spread over the image, source reads between them
-        PatchEncoder e = PatchEncoder::Bps(k32M, k32M);
-        uint32_t at = 0;
-        for (int i = 0; i < 100000; ++i) {
-            const uint32_t gap = 1 + rng() % 600, n = 1 + rng() % 16;
-            if (at + gap + n > k32M) break;
-            e.SourceRead(gap).TargetRead(randomBytes(n));
-            at += gap + n;
-        }
-        e.SourceRead(k32M - at);
-        work.push_back({"BPS 100,000 small changes", Format::Bps, big, WithTargetCrc(Format::Bps, e.Finish(srcBig, 0), big)});
-    }
+    work.push_back({"BPS 100,000 small changes", Format::Bps, big, SmallChanges(Format::Bps, big, rng)});
     {  // the image rebuilt from 1 MiB moves: source copies from anywhere, target copies of earlier output
         PatchEncoder e = PatchEncoder::Bps(k32M, k32M);
         const uint32_t kMove = 1u << 20;
@@ -379,30 +390,20 @@ std::vector<ChecksummedWorkload> ChecksummedWorkloads(std::mt19937& rng) {
         e.SourceRead(k4M);
         for (uint32_t end = k4M; end < k16M;) {
             const uint32_t n = std::min<uint32_t>(64 + rng() % 64, k16M - end);
-            e.TargetRead(randomBytes(n));
+            e.TargetRead(RandomBytes(rng, n));
             end += n;
         }
         work.push_back({"BPS growth 4 MiB -> 16 MiB", Format::Bps, small,
                         WithTargetCrc(Format::Bps, e.Finish(srcSmall, 0), small)});
     }
-    {
-        PatchEncoder e = PatchEncoder::Ups(k32M, k32M);
-        uint64_t at = 0;
-        for (int i = 0; i < 100000; ++i) {
-            const uint32_t gap = 1 + rng() % 600, n = 1 + rng() % 16;
-            if (at + gap + n + 1 > k32M) break;
-            e.Hunk(gap, randomBytes(n));
-            at += gap + n + 1;
-        }
-        work.push_back({"UPS 100,000 small changes", Format::Ups, big, WithTargetCrc(Format::Ups, e.Finish(srcBig, 0), big)});
-    }
+    work.push_back({"UPS 100,000 small changes", Format::Ups, big, SmallChanges(Format::Ups, big, rng)});
     {
         PatchEncoder e = PatchEncoder::Ups(k32M, k32M);
         uint64_t at = 0;
         for (int i = 0; i < 1000; ++i) {
             const uint32_t gap = rng() % 0x4000, n = 1 + rng() % 0xFFFF;
             if (at + gap + n + 1 > k32M) break;
-            e.Hunk(gap, randomBytes(n));
+            e.Hunk(gap, RandomBytes(rng, n));
             at += gap + n + 1;
         }
         work.push_back({"UPS 1,000 hunks up to 65,535 bytes", Format::Ups, big,
@@ -415,7 +416,7 @@ std::vector<ChecksummedWorkload> ChecksummedWorkloads(std::mt19937& rng) {
         ++at;
         while (at < k16M) {
             const uint32_t n = std::min<uint64_t>(64 + rng() % 64, k16M - at);
-            e.Hunk(0, randomBytes(n));
+            e.Hunk(0, RandomBytes(rng, n));
             at += n + 1;
         }
         work.push_back({"UPS growth 4 MiB -> 16 MiB", Format::Ups, small,
@@ -546,11 +547,6 @@ int RunChain() {
     const uint32_t k32M = 32u << 20;
     Bytes rom(k32M);
     for (size_t i = 0; i < rom.size(); i += 4096) rom[i] = uint8_t(i >> 12);
-    auto randomBytes = [&](size_t n) {
-        Bytes b(n);
-        for (uint8_t& x : b) x = uint8_t(rng() | 1);
-        return b;
-    };
 
     // Step 1: 100,000 small IPS records; steps 2 and 3: 100,000 small BPS and UPS changes,
     // each made for the result of the step before.
@@ -567,34 +563,11 @@ int RunChain() {
         return 1;
     }
     inputs.push_back(ReadBytes(out));
-    {
-        const Bytes& source = inputs[1];
-        PatchEncoder e = PatchEncoder::Bps(k32M, k32M);
-        uint32_t at = 0;
-        for (int i = 0; i < 100000; ++i) {
-            const uint32_t gap = 1 + rng() % 600, n = 1 + rng() % 16;
-            if (at + gap + n > k32M) break;
-            e.SourceRead(gap).TargetRead(randomBytes(n));
-            at += gap + n;
-        }
-        e.SourceRead(k32M - at);
-        const Bytes p = WithTargetCrc(Format::Bps, e.Finish(PatchEncoder::Crc(source), 0), source);
-        WriteAll(patches[1], p.data(), p.size());
-        inputs.push_back(ReferencePatcher::Bps(p, source).output);
-    }
-    {
-        const Bytes& source = inputs[2];
-        PatchEncoder e = PatchEncoder::Ups(k32M, k32M);
-        uint64_t at = 0;
-        for (int i = 0; i < 100000; ++i) {
-            const uint32_t gap = 1 + rng() % 600, n = 1 + rng() % 16;
-            if (at + gap + n + 1 > k32M) break;
-            e.Hunk(gap, randomBytes(n));
-            at += gap + n + 1;
-        }
-        const Bytes p = WithTargetCrc(Format::Ups, e.Finish(PatchEncoder::Crc(source), 0), source);
-        WriteAll(patches[2], p.data(), p.size());
-        inputs.push_back(ReferencePatcher::Ups(p, source).output);
+    for (Format f : {Format::Bps, Format::Ups}) {
+        const Bytes source = inputs.back();
+        const Bytes p = SmallChanges(f, source, rng);
+        WriteAll(patches[inputs.size() - 1], p.data(), p.size());
+        inputs.push_back(f == Format::Bps ? ReferencePatcher::Bps(p, source).output : ReferencePatcher::Ups(p, source).output);
     }
 
     double chain = 1e9, steps[3] = {1e9, 1e9, 1e9};
