@@ -43,6 +43,15 @@ TEST_P(TypeDetectionTest, Detects) {
 const std::u16string kFrench = u"Install\u00E9 \u00E0 l'\u00E9t\u00E9, d\u00E9j\u00E0 fini.\r\n";
 const std::string kFrench16 = U16(kFrench + kFrench + kFrench);
 
+// Japanese and Bulgarian in UTF-8 without a signature: nearly every byte is high, so the 8-bit
+// rules call them binary.
+const std::string kJapaneseLine =
+    "\t\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83\x88\xE3\x80\x82\r\n";
+const std::string kJapanese8 = kJapaneseLine + kJapaneseLine + "\f" + kJapaneseLine;
+const std::string kBulgarian8 = "\xD0\x97\xD0\xB4\xD1\x80\xD0\xB0\xD0\xB2\xD0\xB5\xD0\xB9, \xD1\x81\xD0\xB2\xD1\x8F\xD1\x82!\n";
+// More than 500 bytes of it, so that what follows is past the sample.
+const std::string kLongJapanese8 = kJapanese8 + kJapanese8 + kJapanese8 + kJapanese8 + kJapanese8 + kJapanese8;
+
 INSTANTIATE_TEST_SUITE_P(
     Files, TypeDetectionTest,
     ::testing::Values(
@@ -76,6 +85,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Greek has high bytes 03: fewer than 90% of the units are below U+0100.
         DetectCase{"utf16_greek_without_signature", U16(u"\u0391\u03B8\u03AE\u03BD\u03B1 \u03B5\u03AF\u03BD\u03B1\u03B9"),
                    true, 0, DISPLAY_BINARY, 0},
+        // UTF-8 without a signature that the 8-bit rules call binary: text when well-formed and free
+        // of controls (the whole view decides); a character cut by the view's end may go on.
+        DetectCase{"utf8_japanese_binary_by_the_8bit_rules", kJapanese8, true, 0, DISPLAY_UTF8, 0},
+        DetectCase{"utf8_bulgarian_binary_by_the_8bit_rules", kBulgarian8 + kBulgarian8, true, 0, DISPLAY_UTF8, 0},
+        DetectCase{"utf8_japanese_with_a_control_byte", kJapanese8 + "\x01" + kJapanese8, true, 0, DISPLAY_BINARY, 0},
+        DetectCase{"utf8_japanese_malformed", kJapanese8 + "\xE6\x97" "a" + kJapanese8, true, 0, DISPLAY_BINARY, 0},
+        DetectCase{"utf8_japanese_cut_at_view_end", kJapanese8 + "\xE6\x97", false, 0, DISPLAY_UTF8, 0},
+        DetectCase{"utf8_japanese_cut_at_file_end", kJapanese8 + "\xE6\x97", true, 0, DISPLAY_BINARY, 0},
+        DetectCase{"utf8_japanese_longer_than_the_sample", kLongJapanese8, true, 0, DISPLAY_UTF8, 0},
+        DetectCase{"utf8_japanese_control_after_the_sample", kLongJapanese8 + "\x1B", true, 0, DISPLAY_BINARY, 0},
+        DetectCase{"utf8_japanese_broken_after_the_sample", kLongJapanese8 + "\xFF", true, 0, DISPLAY_BINARY, 0},
         // Latin-only UTF-16 without a signature reads as text to the 8-bit rules: shown as today.
         DetectCase{"utf16_ascii_only_stays_ascii", U16(u"hello world\r\n"), true, 0, DISPLAY_ASCII, 0},
         DetectCase{"binary_with_zero_high_bytes_refused", std::string("\x01\x00\x02\x00\x00\x00\x03\x00", 8), true, 0,
@@ -92,6 +112,18 @@ TEST(TypeDetectionSample, OnlyTheFirst500BytesDecideBinary) {
     EXPECT_EQ(DISPLAY_UNICODE,
               TypeDetection::Detect(reinterpret_cast<const BYTE*>(u.data()), static_cast<DWORD>(u.size()), true, 0).nType);
     EXPECT_EQ(DISPLAY_ASCII, TypeDetection::Detect(nullptr, 100, true, 0).nType);
+}
+
+// Of every byte below 0x20 and DEL, only tab, LF, FF and CR leave UTF-8 that looks binary text.
+TEST(TypeDetectionUtf8, OnlyTabLineEndsAndFormFeedAmongControls) {
+    for (int b = 0; b <= 0x7F; ++b) {
+        if (b >= 0x20 && b < 0x7F) continue;
+        const std::string s = kJapanese8 + std::string(1, static_cast<char>(b)) + kJapanese8;
+        const bool bText = b == 0x09 || b == 0x0A || b == 0x0C || b == 0x0D;
+        EXPECT_EQ(bText ? DISPLAY_UTF8 : DISPLAY_BINARY,
+                  TypeDetection::Detect(reinterpret_cast<const BYTE*>(s.data()), static_cast<DWORD>(s.size()), true, 0).nType)
+            << "byte " << b;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,19 @@
 
 #include "viewer/modes/Utf8Text.h"
 
+namespace {
+
+// Any control but the four that text holds: tab, LF, FF, CR.
+bool HasControlByte(const BYTE* p, size_t n) noexcept {
+    for (size_t i = 0; i < n; ++i) {
+        const BYTE b = p[i];
+        if (b == 0x7F || (b < 0x20 && b != 0x09 && b != 0x0A && b != 0x0C && b != 0x0D)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 DetectedType TypeDetection::Detect(const BYTE* pView, DWORD nViewLength, bool bViewEndsFile,
                                    short nSignature) noexcept {
     const DWORD nView = pView ? nViewLength : 0;
@@ -10,6 +23,10 @@ DetectedType TypeDetection::Detect(const BYTE* pView, DWORD nViewLength, bool bV
     if (n >= 3 && pView[0] == 0xEF && pView[1] == 0xBB && pView[2] == 0xBF) return {DISPLAY_UTF8, 3};
     if (IsBinaryData(pView, n)) {
         if (IsUtf16WithoutSignature(pView, n, bViewEndsFile && n == nView)) return {DISPLAY_UNICODE, 0};
+        // A script whose letters all take two or three bytes (Cyrillic, CJK) is "binary" to the
+        // 8-bit rules; well-formed UTF-8 without stray controls is text all the same.
+        if (!HasControlByte(pView, nView) && Utf8Text::IsMultiByteText(pView, nView, !bViewEndsFile))
+            return {DISPLAY_UTF8, 0};
         return {DISPLAY_BINARY, 0};
     }
     if (n > 0 && Utf8Text::IsMultiByteText(pView, nView, !bViewEndsFile)) return {DISPLAY_UTF8, 0};
