@@ -5,6 +5,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "viewer/modes/TypeDetection.h"
 
@@ -96,8 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"utf8_japanese_longer_than_the_sample", kLongJapanese8, true, 0, DISPLAY_UTF8, 0},
         DetectCase{"utf8_japanese_control_after_the_sample", kLongJapanese8 + "\x1B", true, 0, DISPLAY_BINARY, 0},
         DetectCase{"utf8_japanese_broken_after_the_sample", kLongJapanese8 + "\xFF", true, 0, DISPLAY_BINARY, 0},
-        // Latin-only UTF-16 without a signature reads as text to the 8-bit rules: shown as today.
-        DetectCase{"utf16_ascii_only_stays_ascii", U16(u"hello world\r\n"), true, 0, DISPLAY_ASCII, 0},
+        // ASCII in UTF-16 without a signature: only half its bytes are non-text.
+        DetectCase{"utf16_ascii_without_signature", U16(u"hello world\r\n"), true, 0, DISPLAY_UNICODE, 0},
+        DetectCase{"utf16_ascii_odd_length", U16(u"hello world\r\n") + "!", true, 0, DISPLAY_ASCII, 0},
+        DetectCase{"utf16_ascii_an_odd_byte_not_zero", "h" + std::string(1, '\0') + "iX" + U16(u" world\r\n"), true, 0,
+                   DISPLAY_ASCII, 0},
+        // The sample's length counts: an odd byte at the end of a longer file does not.
+        DetectCase{"utf16_ascii_odd_file_past_the_sample", U16(std::u16string(300, u'a')) + "!", true, 0, DISPLAY_UNICODE, 0},
         DetectCase{"binary_with_zero_high_bytes_refused", std::string("\x01\x00\x02\x00\x00\x00\x03\x00", 8), true, 0,
                    DISPLAY_BINARY, 0}),
     [](const ::testing::TestParamInfo<DetectCase>& i) { return std::string(i.param.name); });
@@ -124,6 +130,22 @@ TEST(TypeDetectionUtf8, OnlyTabLineEndsAndFormFeedAmongControls) {
                   TypeDetection::Detect(reinterpret_cast<const BYTE*>(s.data()), static_cast<DWORD>(s.size()), true, 0).nType)
             << "byte " << b;
     }
+}
+
+// The test on its own (Detect asks it only where the 8-bit rules found text).
+TEST(TypeDetectionUtf16, AsciiNeedsTextBytesBetweenZeros) {
+    const std::pair<std::string, bool> cases[] = {
+        {std::string("h\0i\0\r\0\n\0", 8), true},
+        {std::string("h\0\x01\0", 4), false},
+        {std::string("h\0\xE9\0", 4), false},
+        {std::string("h\0\0\0", 4), false},
+        {std::string("h\0iX", 4), false},
+        {std::string("h\0i", 3), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.second, TypeDetection::IsAsciiUtf16(reinterpret_cast<const BYTE*>(c.first.data()),
+                                                         static_cast<UINT>(c.first.size())))
+            << testing::PrintToString(c.first);
 }
 
 }  // namespace

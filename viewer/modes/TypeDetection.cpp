@@ -4,6 +4,8 @@
 
 namespace {
 
+inline bool IsTextByte(BYTE b) noexcept { return (b >= 0x20 && b <= 0x7E) || (b >= 0x09 && b <= 0x0D); }
+
 // Any control but the four that text holds: tab, LF, FF, CR.
 bool HasControlByte(const BYTE* p, size_t n) noexcept {
     for (size_t i = 0; i < n; ++i) {
@@ -29,6 +31,8 @@ DetectedType TypeDetection::Detect(const BYTE* pView, DWORD nViewLength, bool bV
             return {DISPLAY_UTF8, 0};
         return {DISPLAY_BINARY, 0};
     }
+    // ASCII letters with a zero byte after each are fewer than half non-text bytes.
+    if (IsAsciiUtf16(pView, n)) return {DISPLAY_UNICODE, 0};
     if (n > 0 && Utf8Text::IsMultiByteText(pView, nView, !bViewEndsFile)) return {DISPLAY_UTF8, 0};
     return {DISPLAY_ASCII, 0};
 }
@@ -36,10 +40,8 @@ DetectedType TypeDetection::Detect(const BYTE* pView, DWORD nViewLength, bool bV
 bool TypeDetection::IsBinaryData(const BYTE* p, UINT n) noexcept {
     if (!p || n == 0) return false;
     UINT nOther = 0;
-    for (UINT i = 0; i < n; ++i) {
-        const BYTE b = p[i];
-        if (!((b >= 0x20 && b <= 0x7E) || (b >= 0x09 && b <= 0x0D))) ++nOther;
-    }
+    for (UINT i = 0; i < n; ++i)
+        if (!IsTextByte(p[i])) ++nOther;
     return nOther > n / 2;
 }
 
@@ -60,4 +62,11 @@ bool TypeDetection::IsUtf16WithoutSignature(const BYTE* p, UINT n, bool bSampleE
     if (nZeroRun != 0 && !bSampleEndsFile) return false;
     const UINT nText = nUnits - nZeroRun;
     return nText > 0 && 10ULL * nLow >= 9ULL * nText;
+}
+
+bool TypeDetection::IsAsciiUtf16(const BYTE* p, UINT n) noexcept {
+    if (!p || n < 2 || (n & 1) != 0) return false;
+    for (UINT i = 0; i < n; i += 2)
+        if (p[i + 1] != 0 || !IsTextByte(p[i])) return false;
+    return true;
 }

@@ -29,4 +29,6 @@ public:
     // UTF-16 LE without a signature, strictly: an even count of bytes, at least 90% of the
     // units below U+0100, and no zero unit except trailing ones at the end of the file.
     static bool IsUtf16WithoutSignature(const BYTE* p, UINT n, bool bSampleEndsFile) noexcept;
+    // UTF-16 LE of ASCII text: an even count of bytes, every odd one zero, every even one a text byte.
+    static bool IsAsciiUtf16(const BYTE* p, UINT n) noexcept;
 };
