@@ -27,6 +27,7 @@ struct DetectCase {
     short nSignature;
     short nType;
     WORD wBomSize;
+    const char* pszExtension = "txt";
 };
 void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.name; }
 
@@ -35,7 +36,8 @@ class TypeDetectionTest : public ::testing::TestWithParam<DetectCase> {};
 TEST_P(TypeDetectionTest, Detects) {
     const DetectCase& c = GetParam();
     const DetectedType t = TypeDetection::Detect(reinterpret_cast<const BYTE*>(c.bytes.data()),
-                                                 static_cast<DWORD>(c.bytes.size()), c.bViewEndsFile, c.nSignature);
+                                                 static_cast<DWORD>(c.bytes.size()), c.bViewEndsFile, c.nSignature,
+                                                 c.pszExtension);
     EXPECT_EQ(c.nType, t.nType);
     EXPECT_EQ(c.wBomSize, t.wBomSize);
 }
@@ -52,6 +54,9 @@ const std::string kJapanese8 = kJapaneseLine + kJapaneseLine + "\f" + kJapaneseL
 const std::string kBulgarian8 = "\xD0\x97\xD0\xB4\xD1\x80\xD0\xB0\xD0\xB2\xD0\xB5\xD0\xB9, \xD1\x81\xD0\xB2\xD1\x8F\xD1\x82!\n";
 // More than 500 bytes of it, so that what follows is past the sample.
 const std::string kLongJapanese8 = kJapanese8 + kJapanese8 + kJapanese8 + kJapanese8 + kJapanese8 + kJapanese8;
+
+// An .nfo's box drawn in code page 437, a few high bytes among its text.
+const std::string kBox437 = "\xC9\xCD\xCD\xCD\xBB\r\n\xBA Demo Quest \xBA\r\n\xC8\xCD\xCD\xCD\xBC\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, TypeDetectionTest,
@@ -104,6 +109,21 @@ INSTANTIATE_TEST_SUITE_P(
                    DISPLAY_ASCII, 0},
         // The sample's length counts: an odd byte at the end of a longer file does not.
         DetectCase{"utf16_ascii_odd_file_past_the_sample", U16(std::u16string(300, u'a')) + "!", true, 0, DISPLAY_UNICODE, 0},
+        // 8-bit text of an .nfo or .diz file is code page 437; every other answer stays.
+        DetectCase{"nfo_box", kBox437, true, 0, DISPLAY_OEM437, 0, "nfo"},
+        DetectCase{"nfo_upper_case", kBox437, true, 0, DISPLAY_OEM437, 0, "NFO"},
+        DetectCase{"diz_box", kBox437, true, 0, DISPLAY_OEM437, 0, "Diz"},
+        DetectCase{"nfo_empty", "", true, 0, DISPLAY_OEM437, 0, "nfo"},
+        DetectCase{"txt_box_stays_ascii", kBox437, true, 0, DISPLAY_ASCII, 0, "txt"},
+        DetectCase{"no_extension_box_stays_ascii", kBox437, true, 0, DISPLAY_ASCII, 0, ""},
+        DetectCase{"null_extension_box_stays_ascii", kBox437, true, 0, DISPLAY_ASCII, 0, nullptr},
+        DetectCase{"nfox_stays_ascii", kBox437, true, 0, DISPLAY_ASCII, 0, "nfox"},
+        DetectCase{"nf_stays_ascii", kBox437, true, 0, DISPLAY_ASCII, 0, "nf"},
+        DetectCase{"nfo_binary_stays_binary", std::string(100, '\x01'), true, 0, DISPLAY_BINARY, 0, "nfo"},
+        DetectCase{"nfo_utf8_signature_stays_utf8", "\xEF\xBB\xBF" + kBox437, true, 0, DISPLAY_UTF8, 3, "nfo"},
+        DetectCase{"nfo_utf8_stays_utf8", "Install\xC3\xA9\n", true, 0, DISPLAY_UTF8, 0, "nfo"},
+        DetectCase{"nfo_utf16_stays_utf16", U16(u"hello world\r\n"), true, 0, DISPLAY_UNICODE, 0, "nfo"},
+        DetectCase{"nfo_utf16_signature_stays_utf16", "\xFF\xFEh\0", true, DISPLAY_UNICODE, DISPLAY_UNICODE, 2, "nfo"},
         DetectCase{"binary_with_zero_high_bytes_refused", std::string("\x01\x00\x02\x00\x00\x00\x03\x00", 8), true, 0,
                    DISPLAY_BINARY, 0}),
     [](const ::testing::TestParamInfo<DetectCase>& i) { return std::string(i.param.name); });
@@ -112,12 +132,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TypeDetectionSample, OnlyTheFirst500BytesDecideBinary) {
     const std::string text = std::string(500, 'a') + std::string(2000, '\x02');
     EXPECT_EQ(DISPLAY_ASCII, TypeDetection::Detect(reinterpret_cast<const BYTE*>(text.data()),
-                                                   static_cast<DWORD>(text.size()), true, 0).nType);
+                                                   static_cast<DWORD>(text.size()), true, 0, "txt").nType);
     // A zero unit after the sample does not refuse UTF-16 text.
     const std::string u = (kFrench16 + kFrench16 + kFrench16 + kFrench16).substr(0, 500) + std::string(2, '\0') + "xy";
     EXPECT_EQ(DISPLAY_UNICODE,
-              TypeDetection::Detect(reinterpret_cast<const BYTE*>(u.data()), static_cast<DWORD>(u.size()), true, 0).nType);
-    EXPECT_EQ(DISPLAY_ASCII, TypeDetection::Detect(nullptr, 100, true, 0).nType);
+              TypeDetection::Detect(reinterpret_cast<const BYTE*>(u.data()), static_cast<DWORD>(u.size()), true, 0, "txt").nType);
+    EXPECT_EQ(DISPLAY_ASCII, TypeDetection::Detect(nullptr, 100, true, 0, "txt").nType);
 }
 
 // Of every byte below 0x20 and DEL, only tab, LF, FF and CR leave UTF-8 that looks binary text.
@@ -127,7 +147,8 @@ TEST(TypeDetectionUtf8, OnlyTabLineEndsAndFormFeedAmongControls) {
         const std::string s = kJapanese8 + std::string(1, static_cast<char>(b)) + kJapanese8;
         const bool bText = b == 0x09 || b == 0x0A || b == 0x0C || b == 0x0D;
         EXPECT_EQ(bText ? DISPLAY_UTF8 : DISPLAY_BINARY,
-                  TypeDetection::Detect(reinterpret_cast<const BYTE*>(s.data()), static_cast<DWORD>(s.size()), true, 0).nType)
+                  TypeDetection::Detect(reinterpret_cast<const BYTE*>(s.data()), static_cast<DWORD>(s.size()), true, 0,
+                                        "txt").nType)
             << "byte " << b;
     }
 }
@@ -146,6 +167,25 @@ TEST(TypeDetectionUtf16, AsciiNeedsTextBytesBetweenZeros) {
         EXPECT_EQ(c.second, TypeDetection::IsAsciiUtf16(reinterpret_cast<const BYTE*>(c.first.data()),
                                                          static_cast<UINT>(c.first.size())))
             << testing::PrintToString(c.first);
+}
+
+TEST(TypeDetectionExtension, FollowsTheLastDotOfTheFileName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\ips\\README.NFO", "NFO"},
+        {"C:\\ips\\quete.v2.nfo", "nfo"},
+        {"C:\\ips\\quete.nfo.txt", "txt"},
+        {"C:\\ips\\file.diz", "diz"},
+        {"C:\\ips\\.nfo", "nfo"},
+        {"C:\\ips\\readme.", ""},
+        {"C:\\ips\\readme", ""},
+        // A dot in a folder's name is no extension of the file.
+        {"C:\\x.nfo\\readme", ""},
+        {"C:/x.nfo/readme", ""},
+        {"nfo", ""},
+        {"", ""},
+        {nullptr, ""},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(c.second, TypeDetection::ExtensionOf(c.first)) << (c.first ? c.first : "null");
 }
 
 }  // namespace

@@ -15,10 +15,23 @@ bool HasControlByte(const BYTE* p, size_t n) noexcept {
     return false;
 }
 
+// ASCII letters compared without case: an extension is spelt NFO as often as nfo.
+bool EqualsNoCase(const char* psz, const char* pszLower) noexcept {
+    for (; *pszLower; ++psz, ++pszLower) {
+        const char c = (*psz >= 'A' && *psz <= 'Z') ? static_cast<char>(*psz - 'A' + 'a') : *psz;
+        if (c != *pszLower) return false;
+    }
+    return *psz == 0;
+}
+
+bool IsOem437Extension(const char* pszExtension) noexcept {
+    return pszExtension && (EqualsNoCase(pszExtension, "nfo") || EqualsNoCase(pszExtension, "diz"));
+}
+
 }  // namespace
 
-DetectedType TypeDetection::Detect(const BYTE* pView, DWORD nViewLength, bool bViewEndsFile,
-                                   short nSignature) noexcept {
+DetectedType TypeDetection::Detect(const BYTE* pView, DWORD nViewLength, bool bViewEndsFile, short nSignature,
+                                   const char* pszExtension) noexcept {
     const DWORD nView = pView ? nViewLength : 0;
     const UINT n = nView < kSampleSize ? nView : kSampleSize;
     if (n > 0 && (nSignature == DISPLAY_UNICODE || nSignature == DISPLAY_UNICODE_BE)) return {nSignature, 2};
@@ -34,7 +47,20 @@ DetectedType TypeDetection::Detect(const BYTE* pView, DWORD nViewLength, bool bV
     // ASCII letters with a zero byte after each are fewer than half non-text bytes.
     if (IsAsciiUtf16(pView, n)) return {DISPLAY_UNICODE, 0};
     if (n > 0 && Utf8Text::IsMultiByteText(pView, nView, !bViewEndsFile)) return {DISPLAY_UTF8, 0};
-    return {DISPLAY_ASCII, 0};
+    return {IsOem437Extension(pszExtension) ? DISPLAY_OEM437 : DISPLAY_ASCII, 0};
+}
+
+// A trail byte 0x5C of a double-byte character reads as a separator here: it only loses
+// extensions that are not ASCII, and only ASCII ones are ever compared.
+const char* TypeDetection::ExtensionOf(const char* pszPath) noexcept {
+    if (!pszPath) return "";
+    const char* pExt = nullptr;
+    const char* p = pszPath;
+    for (; *p; ++p) {
+        if (*p == '.') pExt = p + 1;
+        else if (*p == '\\' || *p == '/') pExt = nullptr;
+    }
+    return pExt ? pExt : p;
 }
 
 bool TypeDetection::IsBinaryData(const BYTE* p, UINT n) noexcept {
