@@ -321,7 +321,7 @@ bool BenchDetection(CBFViewCtrl& ctrl, const std::string& big) {
     DetectedType found = {};
     for (int i = 0; i < 50; ++i) {
         const double t0 = Now();
-        found = TypeDetection::Detect(f.m_pView, f.m_dwViewLength, false, 0);
+        found = TypeDetection::Detect(f.m_pView, f.m_dwViewLength, false, 0, TypeDetection::ExtensionOf(big.c_str()));
         t = std::min(t, Now() - t0);
     }
     char note[128];

@@ -200,7 +200,7 @@ short CBFViewCtrl::DetectDisplayType() {
     if (n > 0 && (bUnicode || (nFlags & IS_TEXT_UNICODE_REVERSE_SIGNATURE)))
         nSignature = (nFlags & IS_TEXT_UNICODE_REVERSE_SIGNATURE) ? DISPLAY_UNICODE_BE : DISPLAY_UNICODE;
     const bool bViewEndsFile = m_file.m_nViewStart + static_cast<LONGLONG>(nView) == m_file.m_nFileSize;
-    const DetectedType found = TypeDetection::Detect(m_file.m_pView, nView, bViewEndsFile, nSignature);
+    const DetectedType found = TypeDetection::Detect(m_file.m_pView, nView, bViewEndsFile, nSignature, TypeDetection::ExtensionOf(m_strFilePath));
     m_file.m_wBomSize = found.wBomSize;
     m_nDisplayType = found.nType;
     return found.nType;
@@ -211,6 +211,7 @@ CViewMode* CBFViewCtrl::CreateDisplayMode(int nType) {
     m_pMode = nullptr;
     CViewMode* pMode = nullptr;
     switch (nType) {
+    case DISPLAY_OEM437:
     case DISPLAY_ASCII:
         pMode = new (std::nothrow) CAsciiMode(this, &m_file);
         break;

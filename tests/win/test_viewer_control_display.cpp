@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeinfo>
+#include <utility>
 
 #include "tests/support/ViewerFixture.h"
+#include "viewer/modes/CAsciiMode.h"
 #include "viewer/modes/CBinaryMode.h"
 #include "viewer/modes/CViewMode.h"
 
@@ -74,6 +77,26 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"forced_big_endian", "text\n", DISPLAY_UNICODE_BE, FALSE, DISPLAY_UNICODE_BE, 0},
         DetectCase{"forced_type_4", "text\n", 4, FALSE, 4, 0}),
     [](const ::testing::TestParamInfo<DetectCase>& i) { return std::string(i.param.name); });
+
+// The file's name counts too: 8-bit text of an .nfo or .diz file is code page 437, which the
+// 8-bit mode shows.
+TEST_F(ViewerTest, NfoAndDizTextIsCodePage437InThe8BitMode) {
+    const std::string box = "\xC9\xCD\xCD\xBB\r\n\xBA Demo Quest \xBA\r\n\xC8\xCD\xCD\xBC\r\n";
+    const std::pair<const char*, short> cases[] = {
+        {"readme.nfo", DISPLAY_OEM437}, {"FILE_ID.DIZ", DISPLAY_OEM437}, {"readme.nfo.txt", DISPLAY_ASCII}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        ASSERT_TRUE(OpenBytes(box, 0, c.first));
+        EXPECT_EQ(m_ctrl.m_nDisplayType, c.second);
+        ASSERT_NE(m_ctrl.m_pMode, nullptr);
+        EXPECT_TRUE(typeid(*m_ctrl.m_pMode) == typeid(CAsciiMode));
+        EXPECT_EQ(m_ctrl.m_pMode->m_lines[0].nLength, 4u);
+    }
+    ASSERT_TRUE(OpenBytes(box, DISPLAY_OEM437, "forced.dat"));
+    EXPECT_EQ(m_ctrl.m_nDisplayType, DISPLAY_OEM437);
+    ASSERT_NE(m_ctrl.m_pMode, nullptr);
+    EXPECT_TRUE(typeid(*m_ctrl.m_pMode) == typeid(CAsciiMode));
+}
 
 class ViewerPaintTest : public ViewerTest {};
 
