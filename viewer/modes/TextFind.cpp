@@ -173,12 +173,6 @@ void TextFind::ChooseAnchor(const uint8_t* p, uint32_t nBytes) {
     }
 }
 
-bool TextFind::IsAnchorAt(const uint8_t* q) const {
-    if (m_nAnchorCount == 0) return true;
-    const unsigned v = m_nUnit == 2 ? Unit(q) : q[0];
-    return v == m_anchor[0] || v == m_anchor[1];
-}
-
 int64_t TextFind::ScanForward(const uint8_t* p, uint32_t nStarts, bool bHaveBefore) const {
     if (m_nAnchorCount) {
         // The anchor's places for the starts [p, p + nStarts); each one found is a start to try.
