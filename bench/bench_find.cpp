@@ -230,22 +230,38 @@ FindNeedle MakeNeedle(Encoding e, bool bMatchCase) {
     return n;
 }
 
-// A find from the top, forward; -1 when it did not find the needle where it was put.
-double TimedFind(const std::string& path, Encoding e, bool bMatchCase, LONGLONG nExpected) {
+// One find from nFrom to its end; -1 when it did not end as expected (nExpected, or -1 for none).
+double RunFind(const std::string& path, Encoding e, bool bMatchCase, LONGLONG nFrom, bool bForward,
+               LONGLONG nExpected) {
     const FindNeedle needle = MakeNeedle(e, bMatchCase);
     CFileFindSource src;
     if (!src.Open(path.c_str())) return -1;
     const double t0 = Now();
-    TextFind find(needle, src.GetFileSize(), 0, true);
+    TextFind find(needle, src.GetFileSize(), nFrom, bForward);
     while (find.Step(src, kSlice) == TextFind::State::Running) {
     }
     const double t = Now() - t0;
-    if (find.GetState() != TextFind::State::Found || find.MatchOffset() != nExpected) {
-        printf("%s find (match case %s) in %s: state %d at %lld, expected %lld\n", kEncodingNames[int(e)],
-               bMatchCase ? "on" : "off", path.c_str(), int(find.GetState()), find.MatchOffset(), nExpected);
+    const TextFind::State want = nExpected < 0 ? TextFind::State::NotFound : TextFind::State::Found;
+    if (find.GetState() != want || (nExpected >= 0 && find.MatchOffset() != nExpected)) {
+        printf("%s find %s from %lld (match case %s) in %s: state %d at %lld, expected %lld\n",
+               kEncodingNames[int(e)], bForward ? "forward" : "backward", nFrom, bMatchCase ? "on" : "off",
+               path.c_str(), int(find.GetState()), find.MatchOffset(), nExpected);
         return -1;
     }
     return t;
+}
+
+// A find from the top, forward: the whole file walked to the needle at its end.
+double TimedFind(const std::string& path, Encoding e, bool bMatchCase, LONGLONG nAt) {
+    return RunFind(path, e, bMatchCase, 0, true, nAt);
+}
+
+// The same walk backward: from the needle's start at the end (that match ends past it) to the
+// top, where nothing matches. Searched from the file's end first, untimed, it must be found.
+double TimedFindBackward(const std::string& path, Encoding e, bool bMatchCase, LONGLONG nAt) {
+    const LONGLONG nEnd = nAt + static_cast<LONGLONG>(Needle(e, false).size());
+    if (RunFind(path, e, bMatchCase, nEnd, false, nAt) < 0) return -1;
+    return RunFind(path, e, bMatchCase, nAt, false, -1);
 }
 
 // The whole file walked for line ends: a line past the last one is looked for.
@@ -269,6 +285,24 @@ std::vector<Row> g_rows;
 void AddRow(const std::string& name, LONGLONG nBytes, double tSearch, double tLimit, double goal) {
     const double mib = static_cast<double>(nBytes) / kMiB;
     g_rows.push_back({name, tSearch > 0 ? mib / tSearch : 0, tLimit > 0 ? mib / tLimit : 0, goal});
+}
+
+// Each backward row's time against its forward row's (goal: within 1.5x).
+void PrintBackAgainstForward() {
+    printf("\n%-40s %12s %12s %7s %6s %s\n", "backward against forward", "back MiB/s", "fwd MiB/s", "ratio", "goal",
+           "met");
+    const std::string kBack = ", back";
+    for (const Row& b : g_rows) {
+        if (b.name.size() < kBack.size() || b.name.compare(b.name.size() - kBack.size(), kBack.size(), kBack) != 0)
+            continue;
+        const std::string fwd = b.name.substr(0, b.name.size() - kBack.size());
+        for (const Row& f : g_rows) {
+            if (f.name != fwd) continue;
+            const double ratio = b.mibSearch > 0 ? f.mibSearch / b.mibSearch : 0;
+            printf("%-40s %12.0f %12.0f %6.2fx %5.1fx %s\n", b.name.c_str(), b.mibSearch, f.mibSearch, ratio, 1.5,
+                   b.mibSearch > 0 && ratio <= 1.5 ? "yes" : "NO");
+        }
+    }
 }
 
 void PrintRows(const char* pszTitle, const std::vector<Row>& rows) {
@@ -311,6 +345,9 @@ bool BenchFile(const std::string& path, Encoding e, const char* pszKind, bool bS
     for (bool bMatchCase : {true, false})
         timed.push_back({prefix + ", match case " + (bMatchCase ? "on" : "off"), best(TimedFind, bMatchCase, nAt),
                          bMatchCase ? 1.5 : 2.5});
+    for (bool bMatchCase : {true, false})
+        timed.push_back({prefix + ", match case " + (bMatchCase ? "on" : "off") + ", back",
+                         best(TimedFindBackward, bMatchCase, nAt), bMatchCase ? 1.5 : 2.5});
     if (e == Encoding::Ansi && !bSparse)
         timed.push_back({prefix + ", count the lines", best(TimedLineCount, true, 0), 1.5});
     bool bOk = true;
@@ -363,15 +400,18 @@ void PrintMemoryPieces() {
             else
                 printf("%-40s %12.0f %12.0f %6.2fx\n", name.c_str(), 1024 / t, 1024 / tOr, t / tOr);
         };
-        for (bool bMatchCase : {true, false}) {
-            const FindNeedle needle = MakeNeedle(e, bMatchCase);
-            TextFind find(needle, nSize, 0, true);
-            const double t0 = Now();
-            while (find.Step(src, kSlice) == TextFind::State::Running) {
+        for (bool bForward : {true, false}) {
+            for (bool bMatchCase : {true, false}) {
+                const FindNeedle needle = MakeNeedle(e, bMatchCase);
+                TextFind find(needle, nSize, bForward ? 0 : nSize, bForward);
+                const double t0 = Now();
+                while (find.Step(src, kSlice) == TextFind::State::Running) {
+                }
+                const double t = Now() - t0;
+                row(std::string("TextFind ") + kEncodingNames[int(e)] + ", match case " + (bMatchCase ? "on" : "off") +
+                        (bForward ? "" : ", back"),
+                    find.GetState() == TextFind::State::NotFound ? t : -1);
             }
-            const double t = Now() - t0;
-            row(std::string("TextFind ") + kEncodingNames[int(e)] + ", match case " + (bMatchCase ? "on" : "off"),
-                find.GetState() == TextFind::State::NotFound ? t : -1);
         }
         if (e != Encoding::Utf8) {
             LineSeek seek(nSize, nSize + 1, e == Encoding::Utf16 ? 2 : 1, 0);
@@ -532,9 +572,11 @@ int main() {
            kNeedleAnsi);
     for (Encoding e : encodings) bOk = BenchFile(text[int(e)], e, "1 GiB text", false) && bOk;
     for (Encoding e : encodings) bOk = BenchFile(sparse[int(e)], e, "8 GiB sparse", true) && bOk;
-    PrintRows("search (whole file, forward)", g_rows);
+    PrintRows("search (whole file)", g_rows);
     printf("limit: one pass over the same bytes through CFileFindSource slices (SSE2 OR, 32 bytes a round)\n"
-           "goal: within 1.5x of the limit with match case on (and for the line count), 2.5x with it off\n");
+           "goal: within 1.5x of the limit with match case on (and for the line count), 2.5x with it off\n"
+           "back: the same find backward, from the needle's start at the end to the top\n");
+    PrintBackAgainstForward();
     PrintMemoryPieces();
     bOk = BenchControl(sparse[int(Encoding::Ansi)]) && bOk;
     return bOk ? 0 : 1;

@@ -400,6 +400,11 @@ def text_find_files():
         "utf8-fold": find_seed(3, "été".encode("utf-8"), summer, slice_size=1, start=1),
         "utf8-trail-first": find_seed(3, b"\xa9", b"a\xc3\x89\xc4\x80", slice_size=1),
         "no-match": find_seed(1, b"zz", b"abc" * 40, slice_size=7),
+        # Backward over runs long enough for the many-bytes-a-round scan, a decoy on each side.
+        "long-back-exact": find_seed(0, b"needle", b"." * 70 + b"needle" + b"." * 90 + b"nee" + b"." * 40,
+                                     backward=True, start=209, slice_size=48),
+        "long-back-utf16-fold": find_seed(2, utf16("при"), utf16("." * 50 + "ПРИ" + "." * 60 + "П" + "." * 20),
+                                          unit2=True, backward=True, start=272, slice_size=64),
     }
 
 

@@ -149,6 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"back_across_slices", "xxabcxxxxxx", "abc", 1, Fold::None, 11, false, 2, 2},
         Case{"back_at_file_start", "abc", "abc", 1, Fold::None, 3, false, 1, 0},
         Case{"back_from_zero", "abc", "a", 1, Fold::None, 0, false, 64, -1},
+        Case{"back_overlapping_takes_the_last_start", "xaaaax", "aa", 1, Fold::None, 6, false, 64, 3},
         Case{"back_ansi_fold", "CAF\xC9 caf\xE9 x", "Caf\xC9", 1, Fold::ByteTable, 12, false, 3, 5},
         // UTF-16: matches on the unit grid only, folding the BMP's letters.
         Case{"utf16_grid", "x" + U16(u"AB") + "x" + U16(u"AB"), U16(u"AB"), 2, Fold::None, 0, true, 2, 6},
@@ -172,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"utf8_kept_case", kEnd, "\xC3\xA9T", 1, Fold::None, 0, true, 64, -1}));
 
 // The scan skips many bytes at a time to the few that can begin a match: a match is found at
-// every place of a long run, behind a decoy that begins like it, in each fold.
+// every place of a long run, from the first to the last, next to a decoy that begins like it
+// on the side the scan comes from, in each fold and both directions (backward from the end).
 TEST(TextFindTest, EveryPlaceOfALongRunIsFound) {
     struct {
         const char* name;
@@ -188,15 +190,21 @@ TEST(TextFindTest, EveryPlaceOfALongRunIsFound) {
     };
     for (const auto& k : kinds) {
         const size_t nUnits = 100;
-        for (size_t at = 0; at + k.inFile.size() / k.nUnit + k.decoy.size() / k.nUnit <= nUnits; ++at) {
-            std::string file;
-            for (size_t i = 0; i < nUnits; ++i) file += k.filler;
-            file.replace(at * k.nUnit, k.decoy.size() + k.inFile.size(), k.decoy + k.inFile);
-            const FindNeedle needle = Needle(k.needle, k.nUnit, k.fold);
-            TextFind find(needle, static_cast<int64_t>(file.size()), 0, true);
-            CopySource source(file, 64 + static_cast<uint32_t>(needle.bytes.size()));
-            ASSERT_EQ(TextFind::State::Found, RunToEnd(find, source, 64)) << k.name << " at " << at;
-            EXPECT_EQ(static_cast<int64_t>(at * k.nUnit + k.decoy.size()), find.MatchOffset()) << k.name << " at " << at;
+        const FindNeedle needle = Needle(k.needle, k.nUnit, k.fold);
+        for (bool bForward : {true, false}) {
+            const std::string piece = bForward ? k.decoy + k.inFile : k.inFile + k.decoy;
+            for (size_t at = 0; at + piece.size() / k.nUnit <= nUnits; ++at) {
+                std::string file;
+                for (size_t i = 0; i < nUnits; ++i) file += k.filler;
+                file.replace(at * k.nUnit, piece.size(), piece);
+                const int64_t nSize = static_cast<int64_t>(file.size());
+                TextFind find(needle, nSize, bForward ? 0 : nSize, bForward);
+                CopySource source(file, 64 + static_cast<uint32_t>(needle.bytes.size()));
+                const char* pszWay = bForward ? " forward" : " backward";
+                ASSERT_EQ(TextFind::State::Found, RunToEnd(find, source, 64)) << k.name << " at " << at << pszWay;
+                EXPECT_EQ(static_cast<int64_t>(at * k.nUnit + (bForward ? k.decoy.size() : 0)), find.MatchOffset())
+                    << k.name << " at " << at << pszWay;
+            }
         }
     }
 }

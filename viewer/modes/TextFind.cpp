@@ -173,12 +173,6 @@ void TextFind::ChooseAnchor(const uint8_t* p, uint32_t nBytes) {
     }
 }
 
-bool TextFind::IsAnchorAt(const uint8_t* q) const {
-    if (m_nAnchorCount == 0) return true;
-    const unsigned v = m_nUnit == 2 ? Unit(q) : q[0];
-    return v == m_anchor[0] || v == m_anchor[1];
-}
-
 int64_t TextFind::ScanForward(const uint8_t* p, uint32_t nStarts, bool bHaveBefore) const {
     if (m_nAnchorCount) {
         // The anchor's places for the starts [p, p + nStarts); each one found is a start to try.
@@ -200,8 +194,19 @@ int64_t TextFind::ScanForward(const uint8_t* p, uint32_t nStarts, bool bHaveBefo
 }
 
 int64_t TextFind::ScanBackward(const uint8_t* p, uint32_t nStarts, bool bHaveBefore) const {
+    if (m_nAnchorCount) {
+        // The anchor's places for the starts [p, p + nStarts), the last first.
+        const uint8_t* const pLow = p + m_nAnchor;
+        for (const uint8_t *pEnd = pLow + nStarts, *q;
+             (q = WideScan::FindEitherLast(pLow, pEnd, m_anchor[0], m_anchor[1], m_nUnit == 2)) != nullptr; pEnd = q) {
+            const uint8_t* const pStart = q - m_nAnchor;
+            const int64_t i = pStart - p;
+            const uint8_t nBefore = i ? pStart[-1] : (bHaveBefore ? p[-1] : 0);
+            if (MatchesAt(pStart, nBefore)) return i;
+        }
+        return -1;
+    }
     for (int64_t i = static_cast<int64_t>(nStarts) - m_nUnit; i >= 0; i -= m_nUnit) {
-        if (!IsAnchorAt(p + i + m_nAnchor)) continue;
         const uint8_t nBefore = i ? p[i - 1] : (bHaveBefore ? p[-1] : 0);
         if (MatchesAt(p + i, nBefore)) return i;
     }

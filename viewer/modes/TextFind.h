@@ -45,7 +45,6 @@ private:
     // is rarest there. The scans look for the anchor many bytes at a time and try a match only
     // where it is.
     void ChooseAnchor(const uint8_t* p, uint32_t nBytes);
-    bool IsAnchorAt(const uint8_t* q) const;
 
     std::vector<uint8_t> m_needle;
     std::vector<uint8_t> m_folded;  // the needle folded (for UTF-8, each byte after its own)

@@ -15,6 +15,21 @@ const uint8_t* FindEitherByUnit(const uint8_t* q, const uint8_t* pEnd, uint16_t 
     return nullptr;
 }
 
+// pEnd on q's grid already.
+const uint8_t* FindEitherLastByUnit(const uint8_t* q, const uint8_t* pEnd, uint16_t c0, uint16_t c1, bool bUnits) {
+    const std::ptrdiff_t nStep = bUnits ? 2 : 1;
+    while (pEnd - q >= nStep) {
+        pEnd -= nStep;
+        const unsigned v = ValueAt(pEnd, bUnits);
+        if (v == c0 || v == c1) return pEnd;
+    }
+    return nullptr;
+}
+
+const uint8_t* OnGrid(const uint8_t* q, const uint8_t* pEnd, bool bUnits) {
+    return bUnits && (pEnd - q) % 2 ? pEnd - 1 : pEnd;
+}
+
 }  // namespace
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -48,6 +63,20 @@ __attribute__((target("sse2"))) const uint8_t* FindEitherWide(const uint8_t* q, 
         if (nMask) return q + __builtin_ctz(nMask);  // a unit's lane: both its bits, the first even
     }
     return FindEitherByUnit(q, pEnd, c0, c1, bUnits);
+}
+
+// Blocks taken from the end keep q's grid, as the range is whole units long.
+__attribute__((target("sse2"))) const uint8_t* FindEitherLastWide(const uint8_t* q, const uint8_t* pEnd, uint16_t c0,
+                                                                   uint16_t c1, bool bUnits) {
+    const __m128i k0 = Splat(c0, bUnits), k1 = Splat(c1, bUnits);
+    for (; pEnd - q >= 32; pEnd -= 32) {
+        const uint8_t* const b = pEnd - 32;
+        const uint32_t nMask = EqualMask(b, k0, bUnits) | EqualMask(b, k1, bUnits) |
+                               (EqualMask(b + 16, k0, bUnits) | EqualMask(b + 16, k1, bUnits)) << 16;
+        // A unit's lane sets both its bits: the last one set is its odd byte.
+        if (nMask) return b + (31 - __builtin_clz(nMask)) - (bUnits ? 1 : 0);
+    }
+    return FindEitherLastByUnit(q, pEnd, c0, c1, bUnits);
 }
 
 // The line ends of one chunk of whole blocks: per lane an LF, or a CR whose next unit (read
@@ -92,6 +121,11 @@ const uint8_t* WideScan::FindEither(const uint8_t* q, const uint8_t* pEnd, uint1
     return HasSse2() ? FindEitherWide(q, pEnd, c0, c1, bUnits) : FindEitherByUnit(q, pEnd, c0, c1, bUnits);
 }
 
+const uint8_t* WideScan::FindEitherLast(const uint8_t* q, const uint8_t* pEnd, uint16_t c0, uint16_t c1, bool bUnits) {
+    pEnd = OnGrid(q, pEnd, bUnits);
+    return HasSse2() ? FindEitherLastWide(q, pEnd, c0, c1, bUnits) : FindEitherLastByUnit(q, pEnd, c0, c1, bUnits);
+}
+
 uint32_t WideScan::CountLineEnds(const uint8_t* p, uint32_t nBytes, const uint8_t* pReadEnd, bool bUnits,
                                  int64_t nBelow, int64_t* pnEnds) {
     *pnEnds = 0;
@@ -102,6 +136,10 @@ uint32_t WideScan::CountLineEnds(const uint8_t* p, uint32_t nBytes, const uint8_
 
 const uint8_t* WideScan::FindEither(const uint8_t* q, const uint8_t* pEnd, uint16_t c0, uint16_t c1, bool bUnits) {
     return FindEitherByUnit(q, pEnd, c0, c1, bUnits);
+}
+
+const uint8_t* WideScan::FindEitherLast(const uint8_t* q, const uint8_t* pEnd, uint16_t c0, uint16_t c1, bool bUnits) {
+    return FindEitherLastByUnit(q, OnGrid(q, pEnd, bUnits), c0, c1, bUnits);
 }
 
 uint32_t WideScan::CountLineEnds(const uint8_t*, uint32_t, const uint8_t*, bool, int64_t, int64_t* pnEnds) {
