@@ -278,6 +278,29 @@ def make_patches(base, images):
         "Fait pour la ROM d\u00e9j\u00e0 traduite par trad_42_v3.ips : seul, sur la ROM d'origine,",
         "il est refus\u00e9 (son CRC32 attendu n'est pas celui de la ROM)."]))
 
+    # Readmes as they come: a Japanese one in Shift-JIS (Encoding > Japanese in the pane's
+    # menu shows it), and French paragraphs written one per line, which word wrap folds.
+    write(p("Traductions", "nihongo_42.ips"), ips([(0xA0, b"QUETE NIHON\0")]))
+    write(p("Traductions", "nihongo_42.txt"), ("\r\n".join([
+        "\u30c7\u30e2\u30af\u30a8\u30b9\u30c8 \u65e5\u672c\u8a9e\u5316\u30d1\u30c3\u30c1", "",
+        "\u3053\u306e\u30d1\u30c3\u30c1\u306f\u30e1\u30cb\u30e5\u30fc\u3068\u4f1a\u8a71\u3092\u65e5\u672c\u8a9e\u306b\u3057\u307e\u3059\u3002",
+        "\u30aa\u30ea\u30b8\u30ca\u30eb\u306eROM\uff0864 KiB\uff09\u306b\u5f53\u3066\u3066\u304f\u3060\u3055\u3044\u3002",
+        "\uff8a\uff9d\uff76\uff78\uff76\uff80\uff76\uff85\u3082\u8868\u793a\u3067\u304d\u307e\u3059\u3002", "",
+        "\u3053\u306e\u30d5\u30a1\u30a4\u30eb\u306f Shift-JIS \u3067\u3059\u3002"]) + "\r\n").encode("cp932"))
+    write(p("Traductions", "paragraphes_42.ips"), ips([(0xA0, b"QUETE PARAG\0")]))
+    write(p("Traductions", "paragraphes_42.txt"), ("\r\n".join([
+        "Traduction de Demo Quest \u2014 notes de version", "",
+        "Cette traduction reprend tous les textes du jeu : les menus, les dialogues des villageois, "
+        "les descriptions des objets et les panneaux des villes. Les accents s'affichent partout, "
+        "y compris dans les noms des personnages (H\u00e9l\u00e8ne, Fran\u00e7ois, No\u00ebl), et les "
+        "guillemets fran\u00e7ais entourent les r\u00e9pliques.", "",
+        "Appliquez le patch sur la ROM d'origine de 64 Kio. Une ROM d\u00e9j\u00e0 modifi\u00e9e par un autre "
+        "correctif peut donner un r\u00e9sultat inattendu : gardez toujours une copie de la ROM "
+        "propre, le plug-in \u00e9crit le r\u00e9sultat dans un fichier \u00e0 part et ne touche jamais "
+        "\u00e0 l'original.", "",
+        "Ce fichier est en UTF-8 sans signature, un paragraphe par ligne : le retour automatique "
+        "\u00e0 la ligne du volet les plie \u00e0 sa largeur."]) + "\r\n").encode("utf-8"))
+
 
 def main(root):
     for sub in ("roms", "ips", "out"):
