@@ -91,10 +91,14 @@ def check(zip_path, dll, folder):
             text = ""
         if b"\xc3" in data:
             faults.append(f"{GUIDE_NAME} holds UTF-8 sequences")
-        for needle in ("IPSBasePath", "OutputPath", "Erreur sur le parse du fichier %s. Fichier incorrect?",
-                       "GPL"):
+        # The settings key whole on one line, so that it can be copied; a message as its box shows it.
+        for needle in ("HKEY_LOCAL_MACHINE\\SOFTWARE\\Kessendrale\\Plugins\\VORTANE", "IPSBasePath", "OutputPath",
+                       "Erreur sur le parse du fichier \u00ab chemin du patch \u00bb. Fichier incorrect?", "GPL"):
             if needle not in text:
                 faults.append(f"{GUIDE_NAME} does not mention {needle!r}")
+        # The guide speaks to users: a message's blanks are named, never printf's conversions.
+        for m in re.finditer(r"%[-+0-9.]*(?:ll|l|I64)?[sduxX]", text):
+            faults.append(f"{GUIDE_NAME} holds the placeholder {m.group(0)!r}")
     licence = os.path.join(folder, LICENSE_NAME)
     if os.path.isfile(licence):
         data = open(licence, "rb").read()
