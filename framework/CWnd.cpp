@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 
+#include "framework/AnsiWide.h"
 #include "framework/CDC.h"
 #include "framework/CString.h"
 #include "framework/CWinApp.h"
@@ -350,6 +351,11 @@ void CWnd::DragAcceptFiles(BOOL bAccept) {
 
 int CWnd::MessageBox(const char* pszText, const char* pszCaption, UINT nType) {
     return ::MessageBoxA(GetSafeHwnd(), pszText, pszCaption ? pszCaption : AfxGetAppName(), nType);
+}
+
+int CWnd::MessageBox(const wchar_t* pszText, const wchar_t* pszCaption, UINT nType) {
+    if (pszCaption) return ::MessageBoxW(GetSafeHwnd(), pszText, pszCaption, nType);
+    return ::MessageBoxW(GetSafeHwnd(), pszText, WideFromAnsi(AfxGetAppName()).c_str(), nType);
 }
 
 void CWnd::SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw) {

@@ -167,7 +167,7 @@ TEST_F(FindBoxTest, BoxesGoWithTheirObjectOrTheirWindowAndLeaveNothing) {
             CFindBox find(&m_ctrl);
             CSearchProgressBox progress(&m_ctrl);
             ASSERT_TRUE(find.Open());
-            ASSERT_TRUE(progress.Open("Searching"));
+            ASSERT_TRUE(progress.Open(L"Searching"));
             progress.SetPercent(10);
         }  // both destroyed while open
         EXPECT_FALSE(CDialogKeyRouter::IsHooked());
@@ -203,7 +203,7 @@ TEST_F(FindBoxTest, BoxesGoWithTheirObjectOrTheirWindowAndLeaveNothing) {
 TEST_F(FindBoxTest, ProgressShowsTheShareAndRedrawsOnlyWhenItChanges) {
     ASSERT_TRUE(OpenBytes("text\r\n"));
     CSearchProgressBox box(&m_ctrl);
-    ASSERT_TRUE(box.Open("Searching"));
+    ASSERT_TRUE(box.Open(L"Searching"));
     const HWND h = box.m_hWnd;
     EXPECT_EQ(::GetWindow(h, GW_OWNER), m_host.Handle());
     EXPECT_TRUE(::IsWindowVisible(h));
@@ -236,7 +236,7 @@ TEST_F(FindBoxTest, ProgressShowsTheShareAndRedrawsOnlyWhenItChanges) {
     ::SetWindowLongPtrA(hText, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_pfnOld));
 
     // Opened again for another kind of walk: the same box, its text anew.
-    EXPECT_TRUE(box.Open("Counting lines"));
+    EXPECT_TRUE(box.Open(L"Counting lines"));
     EXPECT_EQ(box.m_hWnd, h);
     EXPECT_EQ(WindowWait::TextOf(hText), "Counting lines: 0%");
     box.Close();
@@ -367,7 +367,7 @@ TEST_F(FindBoxKeys, FocusGoesToTheTextAndBackToTheControl) {
 
     // The progress box shows without taking the focus from the find box.
     CSearchProgressBox progress(&m_ctrl);
-    ASSERT_TRUE(progress.Open("Searching"));
+    ASSERT_TRUE(progress.Open(L"Searching"));
     EXPECT_EQ(::GetFocus(), hEdit);
     EXPECT_EQ(::GetActiveWindow(), box.m_hWnd);
     progress.Close();
