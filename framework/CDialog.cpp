@@ -80,7 +80,7 @@ BOOL CDialog::CreateIndirect(LPCDLGTEMPLATEA pTemplate, HWND hWndOwner) {
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
     const HWND hWnd = m_hWnd;  // a key that closes the dialog may take this object with it
-    return hWnd && ::IsDialogMessageA(hWnd, pMsg);
+    return hWnd && CDialogKeyRouter::DialogMessage(hWnd, pMsg);
 }
 
 void CDialog::Finish(int nResult) {
