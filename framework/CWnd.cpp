@@ -243,7 +243,9 @@ LRESULT CWnd::Default() { return DefWindowProc(t_msg.message, t_msg.wParam, t_ms
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     LRESULT lResult = 0;
     if (message == WM_COMMAND) {
-        if (!OnCmdMsg(LOWORD(wParam), HIWORD(wParam))) return FALSE;
+        // An accelerator's command (code 1, no control) is the menu command it stands for.
+        const UINT nCode = HIWORD(wParam) == 1 && lParam == 0 ? 0 : HIWORD(wParam);
+        if (!OnCmdMsg(LOWORD(wParam), nCode)) return FALSE;
         *pResult = 0;
         return TRUE;
     }
