@@ -49,7 +49,7 @@ protected:
     void TearDown() override {
         if (m_frame.IsWindow()) m_frame.DestroyWindow();
         MSG msg;  // the frame's quit message is this test's, not the next one's
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {}
+        while (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
     }
     // The viewer program's own loop: the frame's keys first, then the wide dispatch.
     void Pump() {
