@@ -5,3 +5,5 @@
 #include <windows.h>
 
 int AfxMessageBox(const char* pszText, UINT nType = MB_OK);
+// The same for a text in any script.
+int AfxMessageBox(const wchar_t* pszText, UINT nType = MB_OK);

@@ -43,8 +43,10 @@ INT_PTR CDialog::DoModal() {
     const LPARAM lParam = reinterpret_cast<LPARAM>(this);
     CreationHook hook(this);
     if (!hook.IsSet()) return -1;
+    // A template in memory is made by the wide call, as a modeless one is: its texts and its
+    // edits then hold any script. A resource keeps the ANSI dialog its texts were written for.
     if (m_pTemplate)
-        return ::DialogBoxIndirectParamA(AfxGetResourceHandle(), m_pTemplate, hWndParent, &AfxDlgProc,
+        return ::DialogBoxIndirectParamW(AfxGetResourceHandle(), m_pTemplate, hWndParent, &AfxDlgProc,
                                          lParam);
     return ::DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), hWndParent,
                              &AfxDlgProc, lParam);
@@ -78,7 +80,7 @@ BOOL CDialog::CreateIndirect(LPCDLGTEMPLATEA pTemplate, HWND hWndOwner) {
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
     const HWND hWnd = m_hWnd;  // a key that closes the dialog may take this object with it
-    return hWnd && ::IsDialogMessageA(hWnd, pMsg);
+    return hWnd && CDialogKeyRouter::DialogMessage(hWnd, pMsg);
 }
 
 void CDialog::Finish(int nResult) {

@@ -31,7 +31,8 @@ public:
     bool IsModeless() const noexcept { return m_bModeless; }
 
     // A keyboard message of a modeless dialog, before its loop dispatches it: TRUE when the
-    // dialog took it. By default the dialog manager's own keys (IsDialogMessage).
+    // dialog took it. By default the dialog manager's own keys, typed characters in Unicode
+    // (CDialogKeyRouter::DialogMessage).
     virtual BOOL PreTranslateMessage(MSG* pMsg);
 
     // Moves data between the controls and the members (TRUE: controls to members).

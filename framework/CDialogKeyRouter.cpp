@@ -27,9 +27,8 @@ void DropStateIfUnused() noexcept {
     }
 }
 
-// The key strokes, and Alt+letter for mnemonics. Typed characters are left to the loop: it
-// dispatches them in the character set it took them in, which the hook cannot know, so that a
-// letter outside the ANSI code page reaches a Unicode edit whole.
+// The key strokes, and Alt+letter for mnemonics. Characters that reach the loop anyway (posted
+// by someone else) are left to it.
 bool IsRouted(UINT message) noexcept {
     switch (message) {
     case WM_KEYDOWN:
@@ -52,7 +51,67 @@ CDialog* DialogFor(const RouterState& state, HWND hWnd) noexcept {
     return nullptr;
 }
 
+// The keys IsDialogMessage itself may act on (moving, the default button, Cancel), the ones
+// the input method translates, and any that come with Alt: theirs to run as the system does.
+bool IsDialogManagerKey(const MSG& msg) noexcept {
+    if (msg.message != WM_KEYDOWN) return true;
+    switch (LOWORD(msg.wParam)) {
+    case VK_TAB:
+    case VK_RETURN:
+    case VK_EXECUTE:
+    case VK_ESCAPE:
+    case VK_CANCEL:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PROCESSKEY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What TranslateMessage would post for the key, delivered now and in Unicode. Each character
+// goes through the dialog manager too, which matches mnemonics of controls that take none.
+void TypeKey(HWND hDlg, const MSG& key) noexcept {
+    const HWND hWnd = key.hwnd;
+    ::DispatchMessageW(&key);
+    WCHAR chars[8] = {};
+    int nChars = 0;
+    if (LOWORD(key.wParam) == VK_PACKET) {
+        chars[0] = HIWORD(key.lParam);  // SendInput's KEYEVENTF_UNICODE character
+        nChars = chars[0] ? 1 : 0;
+    } else {
+        BYTE state[256];
+        if (!::GetKeyboardState(state)) return;
+        nChars = ::ToUnicode(static_cast<UINT>(key.wParam), HIWORD(key.lParam), state, chars, 8, 0);
+    }
+    UINT message = WM_CHAR;
+    if (nChars < 0) {  // a dead key: the character it will change comes with the next stroke
+        message = WM_DEADCHAR;
+        nChars = 1;
+    }
+    for (int i = 0; i < nChars && i < 8; ++i) {
+        if (!::IsWindow(hWnd)) return;
+        MSG ch = key;
+        ch.message = message;
+        ch.wParam = chars[i];
+        if (!::IsWindow(hDlg) || !::IsDialogMessageW(hDlg, &ch)) ::SendMessageW(hWnd, message, ch.wParam, ch.lParam);
+    }
+}
+
 }  // namespace
+
+BOOL CDialogKeyRouter::DialogMessage(HWND hDlg, MSG* pMsg) noexcept {
+    if (!hDlg || !pMsg) return FALSE;
+    const HWND hWnd = pMsg->hwnd;
+    if (!IsDialogManagerKey(*pMsg) && hWnd && (hWnd == hDlg || ::IsChild(hDlg, hWnd))) {
+        TypeKey(hDlg, *pMsg);
+        return TRUE;
+    }
+    return ::IsDialogMessageW(hDlg, pMsg);
+}
 
 bool CDialogKeyRouter::Add(CDialog* pDlg) noexcept {
     if (!pDlg || !pDlg->GetSafeHwnd()) return false;
@@ -60,7 +119,7 @@ bool CDialogKeyRouter::Add(CDialog* pDlg) noexcept {
         auto* pState = new (std::nothrow) RouterState;
         if (!pState) return false;
         pState->hook.Reset(
-            ::SetWindowsHookExA(WH_GETMESSAGE, &GetMessageProc, nullptr, ::GetCurrentThreadId()));
+            ::SetWindowsHookExW(WH_GETMESSAGE, &GetMessageProc, nullptr, ::GetCurrentThreadId()));
         if (!pState->hook) {
             delete pState;
             return false;

@@ -1,10 +1,24 @@
 #include "framework/CDialogTemplate.h"
 
 #include <cstring>
+#include <cwchar>
 #include <stdexcept>
 
 CDialogTemplate::CDialogTemplate(const char* pszCaption, DWORD dwStyle, short cx, short cy,
                                  const char* pszFace, WORD wPointSize) {
+    Begin(dwStyle, cx, cy);
+    Text(pszCaption);
+    EndHeader(pszFace, wPointSize);
+}
+
+CDialogTemplate::CDialogTemplate(const wchar_t* pszCaption, DWORD dwStyle, short cx, short cy,
+                                 const char* pszFace, WORD wPointSize) {
+    Begin(dwStyle, cx, cy);
+    Text(pszCaption);
+    EndHeader(pszFace, wPointSize);
+}
+
+void CDialogTemplate::Begin(DWORD dwStyle, short cx, short cy) {
     DLGTEMPLATE t = {};
     t.style = dwStyle | DS_SETFONT;
     t.cx = cx;
@@ -12,7 +26,9 @@ CDialogTemplate::CDialogTemplate(const char* pszCaption, DWORD dwStyle, short cx
     Append(&t, sizeof t);
     Word(0);  // no menu
     Word(0);  // the dialog manager's own class
-    Text(pszCaption);
+}
+
+void CDialogTemplate::EndHeader(const char* pszFace, WORD wPointSize) {
     Word(wPointSize);
     Text(pszFace);
 }
@@ -22,7 +38,18 @@ CDialogTemplate& CDialogTemplate::Add(WORD wId, ControlClass cls, DWORD dwStyle,
     BeginItem(wId, dwStyle, x, y, cx, cy);
     Word(0xFFFF);
     Word(cls);
-    EndItem(pszText);
+    Text(pszText);
+    EndItem();
+    return *this;
+}
+
+CDialogTemplate& CDialogTemplate::Add(WORD wId, ControlClass cls, DWORD dwStyle, short x, short y,
+                                      short cx, short cy, const wchar_t* pszText) {
+    BeginItem(wId, dwStyle, x, y, cx, cy);
+    Word(0xFFFF);
+    Word(cls);
+    Text(pszText);
+    EndItem();
     return *this;
 }
 
@@ -30,7 +57,8 @@ CDialogTemplate& CDialogTemplate::Add(WORD wId, const char* pszClass, DWORD dwSt
                                       short y, short cx, short cy, const char* pszText) {
     BeginItem(wId, dwStyle, x, y, cx, cy);
     Text(pszClass);
-    EndItem(pszText);
+    Text(pszText);
+    EndItem();
     return *this;
 }
 
@@ -53,8 +81,7 @@ void CDialogTemplate::BeginItem(WORD wId, DWORD dwStyle, short x, short y, short
     Append(&it, sizeof it);
 }
 
-void CDialogTemplate::EndItem(const char* pszText) {
-    Text(pszText);
+void CDialogTemplate::EndItem() {
     Word(0);  // no creation data
     ++m_nItems;
     reinterpret_cast<DLGTEMPLATE*>(m_buffer.data())->cdit = static_cast<WORD>(m_nItems);
@@ -81,6 +108,11 @@ void CDialogTemplate::Text(const char* psz) {
     std::vector<WCHAR> wide(static_cast<size_t>(nUnits));
     ::MultiByteToWideChar(CP_ACP, 0, psz, -1, wide.data(), nUnits);
     Append(wide.data(), wide.size() * sizeof(WCHAR));  // the terminating zero included
+}
+
+void CDialogTemplate::Text(const wchar_t* psz) {
+    if (!psz) psz = L"";
+    Append(psz, (wcslen(psz) + 1) * sizeof(WCHAR));  // the terminating zero included
 }
 
 void CDialogTemplate::AlignToDword() {

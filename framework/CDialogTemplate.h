@@ -2,7 +2,8 @@
 // A dialog template built in memory, for dialogs that carry no resource: the header (with
 // DS_SETFONT) and its items, laid out as the dialog manager reads them (each item on a DWORD
 // boundary, texts in UTF-16). Positions and sizes are dialog units; texts are in the ANSI code
-// page, like every other text of the class library. Throws std::bad_alloc when out of memory.
+// page, like every other text of the class library, or UTF-16 for texts in any script (a
+// dialog made by the wide calls shows them whole). Throws std::bad_alloc when out of memory.
 
 #include <windows.h>
 
@@ -23,11 +24,15 @@ public:
     // dwStyle: the dialog's own styles; DS_SETFONT is added, the font being pszFace.
     CDialogTemplate(const char* pszCaption, DWORD dwStyle, short cx, short cy,
                     const char* pszFace = "MS Sans Serif", WORD wPointSize = 8);
+    CDialogTemplate(const wchar_t* pszCaption, DWORD dwStyle, short cx, short cy,
+                    const char* pszFace = "MS Sans Serif", WORD wPointSize = 8);
 
     // One control; WS_CHILD and WS_VISIBLE are added to dwStyle. Items keep the order of the
     // calls, which is the dialog's tab order.
     CDialogTemplate& Add(WORD wId, ControlClass cls, DWORD dwStyle, short x, short y, short cx,
                          short cy, const char* pszText);
+    CDialogTemplate& Add(WORD wId, ControlClass cls, DWORD dwStyle, short x, short y, short cx,
+                         short cy, const wchar_t* pszText);
     // A control of a registered class named pszClass.
     CDialogTemplate& Add(WORD wId, const char* pszClass, DWORD dwStyle, short x, short y, short cx,
                          short cy, const char* pszText);
@@ -37,11 +42,14 @@ public:
     int GetItemCount() const noexcept { return m_nItems; }
 
 private:
+    void Begin(DWORD dwStyle, short cx, short cy);
+    void EndHeader(const char* pszFace, WORD wPointSize);
     void BeginItem(WORD wId, DWORD dwStyle, short x, short y, short cx, short cy);
-    void EndItem(const char* pszText);
+    void EndItem();
     void Append(const void* p, size_t n);
     void Word(WORD w) { Append(&w, sizeof w); }
     void Text(const char* psz);
+    void Text(const wchar_t* psz);
     void AlignToDword();
 
     // DWORDs, so that the buffer itself starts on the boundary the dialog manager wants.

@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 
+#include "framework/AnsiWide.h"
 #include "framework/CDC.h"
 #include "framework/CString.h"
 #include "framework/CWinApp.h"
@@ -242,7 +243,9 @@ LRESULT CWnd::Default() { return DefWindowProc(t_msg.message, t_msg.wParam, t_ms
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     LRESULT lResult = 0;
     if (message == WM_COMMAND) {
-        if (!OnCmdMsg(LOWORD(wParam), HIWORD(wParam))) return FALSE;
+        // An accelerator's command (code 1, no control) is the menu command it stands for.
+        const UINT nCode = HIWORD(wParam) == 1 && lParam == 0 ? 0 : HIWORD(wParam);
+        if (!OnCmdMsg(LOWORD(wParam), nCode)) return FALSE;
         *pResult = 0;
         return TRUE;
     }
@@ -350,6 +353,11 @@ void CWnd::DragAcceptFiles(BOOL bAccept) {
 
 int CWnd::MessageBox(const char* pszText, const char* pszCaption, UINT nType) {
     return ::MessageBoxA(GetSafeHwnd(), pszText, pszCaption ? pszCaption : AfxGetAppName(), nType);
+}
+
+int CWnd::MessageBox(const wchar_t* pszText, const wchar_t* pszCaption, UINT nType) {
+    if (pszCaption) return ::MessageBoxW(GetSafeHwnd(), pszText, pszCaption, nType);
+    return ::MessageBoxW(GetSafeHwnd(), pszText, WideFromAnsi(AfxGetAppName()).c_str(), nType);
 }
 
 void CWnd::SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw) {

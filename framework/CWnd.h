@@ -47,6 +47,8 @@ public:
     // A message box owned by this window (by none when the window does not exist yet).
     // A NULL caption takes the application's name.
     int MessageBox(const char* pszText, const char* pszCaption = nullptr, UINT nType = MB_OK);
+    // The same for a text in any script; the caption, when given, too.
+    int MessageBox(const wchar_t* pszText, const wchar_t* pszCaption = nullptr, UINT nType = MB_OK);
 
     // Scroll bars of this window (nBar SB_HORZ, SB_VERT or SB_CTL).
     void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);

@@ -76,6 +76,13 @@ struct MenuTraits {
     static void Close(Type h) noexcept { ::DestroyMenu(h); }
 };
 
+struct AccelTraits {
+    using Type = HACCEL;
+    static Type Invalid() noexcept { return nullptr; }
+    static bool IsValid(Type h) noexcept { return h != nullptr; }
+    static void Close(Type h) noexcept { ::DestroyAcceleratorTable(h); }
+};
+
 struct HookTraits {
     using Type = HHOOK;
     static Type Invalid() noexcept { return nullptr; }
@@ -122,6 +129,7 @@ using ScopedRegKey = UniqueHandle<RegKeyTraits>;
 using ScopedModule = UniqueHandle<ModuleTraits>;
 using ScopedGlobal = UniqueHandle<GlobalMemTraits>;
 using ScopedMenu = UniqueHandle<MenuTraits>;
+using ScopedAccel = UniqueHandle<AccelTraits>;
 using ScopedHook = UniqueHandle<HookTraits>;
 using ScopedMemoryDC = UniqueHandle<MemoryDCTraits>;
 using ScopedGdiObject = UniqueHandle<GdiObjectTraits>;

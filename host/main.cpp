@@ -85,10 +85,11 @@ int Run(const HostOptions& opt) {
     }
     if (index >= 0) window.ChooseEntryLater(index);
 
+    // Wide, so that a letter typed in any script reaches a Unicode window whole.
     MSG msg;
     int exitCode = 0;
     for (;;) {
-        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0) {
             exitCode = static_cast<int>(msg.wParam);
             break;
@@ -98,7 +99,7 @@ int Run(const HostOptions& opt) {
             break;
         }
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
     }
     HostServices::SetStatusSink(nullptr, nullptr);
     return exitCode;

@@ -30,6 +30,7 @@
 #include "viewer/CSearchProgressBox.h"
 #include "viewer/CSearchWorker.h"
 #include "viewer/GetWheelScrollLines.h"
+#include "viewer/UiLanguage.h"
 #include "viewer/modes/CAsciiMode.h"
 #include "viewer/modes/CBinaryMode.h"
 #include "viewer/modes/CUnicodeMode.h"
@@ -677,7 +678,7 @@ BOOL CBFViewCtrl::CopySelection() {
 BOOL CBFViewCtrl::SaveSelectionAs(const CString& strTarget) {
     if (!m_pMode) return FALSE;
     if (CFileRange::IsSameFile(strTarget, m_file.GetPath())) {
-        AfxMessageBox("The selection cannot be saved over the file that is shown.", MB_OK);
+        AfxMessageBox(UiText(UiTextId::SaveOverShownFile), MB_OK);
         return FALSE;
     }
     return m_pMode->SaveSelection(strTarget);

@@ -101,6 +101,8 @@ public:
     // or a share scrolls at once; a line starts a count of line ends, run like a find. FALSE
     // when the text is no place in this file.
     BOOL StartGoTo(const CString& strPlace);
+    // The first byte of the top row shown (0 without a file).
+    LONGLONG GetTopOffset() const { return TopRowOffset(); }
     // Stops a running find or count and waits for it; the view and the selection stay.
     void StopSearch();
     BOOL IsSearching() const;

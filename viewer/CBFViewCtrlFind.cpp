@@ -15,6 +15,7 @@
 #include "viewer/CGoToBox.h"
 #include "viewer/CSearchProgressBox.h"
 #include "viewer/CSearchWorker.h"
+#include "viewer/UiLanguage.h"
 #include "viewer/modes/CViewMode.h"
 #include "viewer/modes/FindFoldTables.h"
 #include "viewer/modes/GoToPlace.h"
@@ -93,15 +94,6 @@ Encoded MakeNeedle(const FindQuery& query, short nDisplayType, FindNeedle& needl
     return e;
 }
 
-CString ToAnsi(const std::wstring& str) {
-    const int nChars = str.size() > INT_MAX ? INT_MAX : static_cast<int>(str.size());
-    const int n = ::WideCharToMultiByte(CP_ACP, 0, str.data(), nChars, nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return CString();
-    std::vector<char> text(static_cast<size_t>(n) + 1, '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, str.data(), nChars, text.data(), n, nullptr, nullptr);
-    return CString(text.data());
-}
-
 }  // namespace
 
 // ---- find ----
@@ -113,10 +105,7 @@ BOOL CBFViewCtrl::StartFind(const FindQuery& query) {
     case Encoded::Empty:
         return FALSE;
     case Encoded::BadHex: {
-        CString strText;
-        strText.Format("\"%s\" is not a row of hex bytes such as DE AD BE EF.",
-                       static_cast<LPCSTR>(ToAnsi(query.strText)));
-        AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(UiText(UiTextId::FindBadHex, {query.strText}).c_str(), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     case Encoded::NotInEncoding:
@@ -227,7 +216,7 @@ void CBFViewCtrl::OnTimer(UINT_PTR nIDEvent) {
     }
     if (!m_pProgress && ::GetTickCount() - m_dwSearchStart >= kProgressDelayMs) {
         std::unique_ptr<CSearchProgressBox> pBox(new (std::nothrow) CSearchProgressBox(this));
-        if (pBox && pBox->Open(m_bSeekingLine ? "Counting lines" : "Searching")) m_pProgress = std::move(pBox);
+        if (pBox && pBox->Open(UiText(m_bSeekingLine ? UiTextId::ProgressCountingLines : UiTextId::ProgressSearching))) m_pProgress = std::move(pBox);
     }
     if (m_pProgress) m_pProgress->SetPercent(m_pSearch->Percent());
 }
@@ -258,7 +247,7 @@ void CBFViewCtrl::OnSearchEnded(WPARAM nTag) {
         return;
     default:
         if (NotifySearch(SearchOutcome::ReadFailed, -1, 0)) return;
-        AfxMessageBox("The file could not be read to its end: the search stopped.", MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(UiText(UiTextId::FindReadStopped), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
 }
@@ -273,12 +262,10 @@ BOOL CBFViewCtrl::NotifySearch(SearchOutcome outcome, LONGLONG nOffset, LONGLONG
 
 void CBFViewCtrl::ReportNotFound() {
     if (NotifySearch(SearchOutcome::NotFound, -1, 0)) return;
-    CString strText;
-    if (m_bSeekingLine)
-        strText.Format("The file has no line %lld.", static_cast<long long>(m_nSeekLine));
-    else
-        strText.Format("Cannot find \"%s\".", static_cast<LPCSTR>(ToAnsi(m_strSearchText)));
-    AfxMessageBox(strText, MB_OK | MB_ICONINFORMATION);
+    const std::wstring strText = m_bSeekingLine
+                                     ? UiText(UiTextId::FindNoSuchLine, {std::to_wstring(m_nSeekLine)})
+                                     : UiText(UiTextId::FindNotFound, {m_strSearchText});
+    AfxMessageBox(strText.c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 // ---- bringing a place into view ----

@@ -5,6 +5,7 @@
 #include "framework/CDialogTemplate.h"
 #include "viewer/BoxPlacement.h"
 #include "viewer/CBFViewCtrl.h"
+#include "viewer/UiLanguage.h"
 #include "viewer/modes/TypeDetection.h"
 
 namespace {
@@ -23,21 +24,21 @@ BOOL CFindBox::Open() {
     if (!m_pCtrl || !m_pCtrl->IsWindow()) return FALSE;
     if (!m_hWnd) {
         try {
-            CDialogTemplate t("Find", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 236, 60);
-            t.Add(kNoId, CDialogTemplate::Static, SS_LEFT, 7, 9, 40, 8, "Find what:")
+            CDialogTemplate t(UiText(UiTextId::FindCaption), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 236, 60);
+            t.Add(kNoId, CDialogTemplate::Static, SS_LEFT, 7, 9, 50, 8, UiText(UiTextId::FindWhat))
                 .Add(IDC_FIND_TEXT, CDialogTemplate::Edit, WS_BORDER | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL,
-                     50, 7, 120, 12, "")
+                     60, 7, 110, 12, "")
                 .Add(IDC_FIND_MATCHCASE, CDialogTemplate::Button, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 7, 26,
-                     62, 10, "Match case")
-                .Add(IDC_FIND_HEX, CDialogTemplate::Button, BS_AUTOCHECKBOX | WS_TABSTOP, 7, 42, 62, 10,
-                     "Hex bytes")
-                .Add(kNoId, CDialogTemplate::Button, BS_GROUPBOX, 76, 22, 94, 32, "Direction")
-                .Add(IDC_FIND_UP, CDialogTemplate::Button, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 84, 36,
-                     36, 10, "Up")
-                .Add(IDC_FIND_DOWN, CDialogTemplate::Button, BS_AUTORADIOBUTTON, 124, 36, 40, 10, "Down")
+                     74, 10, UiText(UiTextId::FindMatchCase))
+                .Add(IDC_FIND_HEX, CDialogTemplate::Button, BS_AUTOCHECKBOX | WS_TABSTOP, 7, 42, 74, 10,
+                     UiText(UiTextId::FindHexBytes))
+                .Add(kNoId, CDialogTemplate::Button, BS_GROUPBOX, 84, 22, 86, 32, UiText(UiTextId::FindDirection))
+                .Add(IDC_FIND_UP, CDialogTemplate::Button, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 92, 36,
+                     36, 10, UiText(UiTextId::FindUp))
+                .Add(IDC_FIND_DOWN, CDialogTemplate::Button, BS_AUTORADIOBUTTON, 130, 36, 36, 10, UiText(UiTextId::FindDown))
                 .Add(IDOK, CDialogTemplate::Button, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 178, 7, 52, 14,
-                     "Find Next")
-                .Add(IDCANCEL, CDialogTemplate::Button, BS_PUSHBUTTON | WS_TABSTOP, 178, 25, 52, 14, "Cancel");
+                     UiText(UiTextId::FindNext))
+                .Add(IDCANCEL, CDialogTemplate::Button, BS_PUSHBUTTON | WS_TABSTOP, 178, 25, 52, 14, UiText(UiTextId::ButtonCancel));
             if (!CreateIndirect(t.Get(), ::GetAncestor(m_pCtrl->m_hWnd, GA_ROOT))) return FALSE;
         } catch (...) {
             return FALSE;

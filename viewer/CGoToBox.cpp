@@ -1,8 +1,10 @@
 #include "viewer/CGoToBox.h"
 
+#include "framework/AnsiWide.h"
 #include "framework/CDialogTemplate.h"
 #include "viewer/BoxPlacement.h"
 #include "viewer/CBFViewCtrl.h"
+#include "viewer/UiLanguage.h"
 #include "viewer/modes/TypeDetection.h"
 
 CGoToBox::CGoToBox(CBFViewCtrl* pCtrl) : CDialog(0), m_pCtrl(pCtrl) {}
@@ -10,15 +12,15 @@ CGoToBox::CGoToBox(CBFViewCtrl* pCtrl) : CDialog(0), m_pCtrl(pCtrl) {}
 INT_PTR CGoToBox::DoModal() {
     if (!m_pCtrl || !m_pCtrl->IsWindow()) return -1;
     // Lines are counted only where the file is shown as text.
-    const char* pszLabel = m_pCtrl->m_nDisplayType == DISPLAY_BINARY
-                               ? "Offset (4096 or 0x1000) or percentage (50%):"
-                               : "Offset (4096 or 0x1000), percentage (50%) or line (L120):";
+    const wchar_t* pszLabel = m_pCtrl->m_nDisplayType == DISPLAY_BINARY
+                               ? UiText(UiTextId::GoToLabelBinary)
+                               : UiText(UiTextId::GoToLabelText);
     try {
-        CDialogTemplate t("Go To", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 250, 58);
+        CDialogTemplate t(UiText(UiTextId::GoToCaption), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 250, 58);
         t.Add(IDC_GOTO_LABEL, CDialogTemplate::Static, SS_LEFT, 7, 7, 236, 10, pszLabel)
             .Add(IDC_GOTO_PLACE, CDialogTemplate::Edit, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 7, 19, 236, 12, "")
-            .Add(IDOK, CDialogTemplate::Button, BS_DEFPUSHBUTTON | WS_TABSTOP, 137, 38, 50, 14, "OK")
-            .Add(IDCANCEL, CDialogTemplate::Button, BS_PUSHBUTTON | WS_TABSTOP, 193, 38, 50, 14, "Cancel");
+            .Add(IDOK, CDialogTemplate::Button, BS_DEFPUSHBUTTON | WS_TABSTOP, 137, 38, 50, 14, UiText(UiTextId::ButtonOk))
+            .Add(IDCANCEL, CDialogTemplate::Button, BS_PUSHBUTTON | WS_TABSTOP, 193, 38, 50, 14, UiText(UiTextId::ButtonCancel));
         InitModalIndirect(t.Get());
         m_hWndOwner = ::GetAncestor(m_pCtrl->m_hWnd, GA_ROOT);
         // An owner that is no dialog does not give the focus back to the control by itself.
@@ -46,10 +48,9 @@ void CGoToBox::OnOK() {
         EndDialog(IDOK);
         return;
     }
-    CString strText;
-    strText.Format("\"%s\" is not a place in this file.", strPlace.c_str());
+    const std::wstring strText = UiText(UiTextId::GoToNoPlace, {WideFromAnsi(strPlace.c_str())});
     // The library's message box, owned by this box (not by whichever window is active).
-    MessageBox(strText, nullptr, MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(strText.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
     ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hPlace), TRUE);
     ::SendMessageA(hPlace, EM_SETSEL, 0, -1);
 }

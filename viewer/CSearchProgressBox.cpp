@@ -3,24 +3,25 @@
 #include "framework/CDialogTemplate.h"
 #include "viewer/BoxPlacement.h"
 #include "viewer/CBFViewCtrl.h"
+#include "viewer/UiLanguage.h"
 
 CSearchProgressBox::CSearchProgressBox(CBFViewCtrl* pCtrl) : CDialog(0), m_pCtrl(pCtrl) {}
 
 CSearchProgressBox::~CSearchProgressBox() { DestroyAttachedWindow(); }
 
-BOOL CSearchProgressBox::Open(LPCSTR pszWhat) {
+BOOL CSearchProgressBox::Open(LPCWSTR pszWhat) {
     if (!m_pCtrl || !m_pCtrl->IsWindow()) return FALSE;
     try {
-        m_strWhat = pszWhat ? pszWhat : "";
+        m_strWhat = pszWhat ? pszWhat : L"";
         m_nPercent = 0;
         if (m_hWnd) {
             ShowText();
             return TRUE;
         }
         // Not visible in the template: shown below without being activated.
-        CDialogTemplate t("Find", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 160, 44);
+        CDialogTemplate t(UiText(UiTextId::FindCaption), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 160, 44);
         t.Add(IDC_PROGRESS_TEXT, CDialogTemplate::Static, SS_LEFT | SS_NOPREFIX, 7, 9, 146, 10, "")
-            .Add(IDCANCEL, CDialogTemplate::Button, BS_PUSHBUTTON | WS_TABSTOP, 103, 24, 50, 14, "Cancel");
+            .Add(IDCANCEL, CDialogTemplate::Button, BS_PUSHBUTTON | WS_TABSTOP, 103, 24, 50, 14, UiText(UiTextId::ButtonCancel));
         if (!CreateIndirect(t.Get(), ::GetAncestor(m_pCtrl->m_hWnd, GA_ROOT))) return FALSE;
         ShowText();
     } catch (...) {
@@ -56,7 +57,6 @@ void CSearchProgressBox::OnCancel() {
 
 void CSearchProgressBox::ShowText() {
     if (!m_hWnd) return;
-    CString strText;
-    strText.Format("%s: %d%%", m_strWhat.c_str(), m_nPercent);
-    ::SetDlgItemTextA(m_hWnd, IDC_PROGRESS_TEXT, strText);
+    const std::wstring strText = UiText(UiTextId::ProgressLine, {m_strWhat, std::to_wstring(m_nPercent)});
+    ::SetDlgItemTextW(m_hWnd, IDC_PROGRESS_TEXT, strText.c_str());
 }

@@ -3,8 +3,9 @@
 // window, shown without taking the focus, with the share of the file walked and a Cancel
 // button (Escape in the box likewise) that stops the search through the control.
 
+#include <string>
+
 #include "framework/CDialog.h"
-#include "framework/CString.h"
 
 class CBFViewCtrl;
 
@@ -16,9 +17,9 @@ public:
     // Safe while the box is open: the window goes first.
     ~CSearchProgressBox() override;
 
-    // pszWhat: "Searching" or "Counting lines", shown before the percentage, from 0%. A box
-    // already open takes the new text.
-    BOOL Open(LPCSTR pszWhat);
+    // pszWhat: what runs ("Searching", "Counting lines"), shown before the percentage, from
+    // 0%. A box already open takes the new text.
+    BOOL Open(LPCWSTR pszWhat);
     // 0 to 100 (clamped); the text changes, and is redrawn, only when the number does.
     void SetPercent(int nPercent);
     void Close();
@@ -33,6 +34,6 @@ private:
     void ShowText();
 
     CBFViewCtrl* m_pCtrl;
-    CString m_strWhat;
+    std::wstring m_strWhat;
     int m_nPercent = 0;
 };

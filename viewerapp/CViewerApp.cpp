@@ -48,10 +48,12 @@ BOOL CViewerApp::InitInstance() {
 }
 
 void CViewerApp::Run() {
+    // Wide, so that a letter typed in any script reaches a Unicode window whole.
     MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (m_pFrame && m_pFrame->TranslateFrameKeys(&msg)) continue;
         ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
+        ::DispatchMessageW(&msg);
     }
 }
 

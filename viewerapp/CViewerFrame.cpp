@@ -1,9 +1,11 @@
 #include "viewerapp/CViewerFrame.h"
 
 #include "framework/AfxRegisterClass.h"
+#include "framework/AnsiWide.h"
+#include "framework/CFileDialog.h"
 #include "framework/CResourceException.h"
 #include "framework/CWinApp.h"
-#include "framework/UniqueHandle.h"
+#include "viewer/UiLanguage.h"
 
 namespace {
 
@@ -27,19 +29,52 @@ void PrintLine(const std::string& strLine) {
     ::WriteFile(hOut, s.data(), static_cast<DWORD>(s.size()), &dwDone, nullptr);
 }
 
-// The keys are shown for the user: the control handles them itself while it has the focus.
+struct MenuItem {
+    UINT nId;  // 0: a separator
+    UiTextId text;
+};
+constexpr MenuItem kSeparator = {0, UiTextId::Count};
+
+// A pop-up of the bar; FALSE leaves the bar as it was, the pop-up destroyed.
+bool AppendPopup(HMENU hBar, UiTextId title, std::initializer_list<MenuItem> items) {
+    ScopedMenu popup(::CreatePopupMenu());
+    if (!popup) return false;
+    for (const MenuItem& item : items) {
+        const BOOL bAdded = item.nId ? ::AppendMenuW(popup.Get(), MF_STRING, item.nId, UiText(item.text))
+                                     : ::AppendMenuW(popup.Get(), MF_SEPARATOR, 0, nullptr);
+        if (!bAdded) return false;
+    }
+    if (!::AppendMenuW(hBar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Get()), UiText(title))) return false;
+    popup.Release();  // the bar's now
+    return true;
+}
+
+// Wide, so that the texts show in any script. The search keys are shown for the user: the
+// control handles them itself while it has the focus.
 HMENU MakeMenuBar() {
     ScopedMenu bar(::CreateMenu());
-    ScopedMenu search(::CreatePopupMenu());
-    if (!bar || !search || !::AppendMenuA(search.Get(), MF_STRING, CViewerFrame::ID_FIND, "&Find...\tCtrl+F") ||
-        !::AppendMenuA(search.Get(), MF_STRING, CViewerFrame::ID_FIND_NEXT, "Find &Next\tF3") ||
-        !::AppendMenuA(search.Get(), MF_STRING, CViewerFrame::ID_FIND_PREVIOUS, "Find &Previous\tShift+F3") ||
-        !::AppendMenuA(search.Get(), MF_SEPARATOR, 0, nullptr) ||
-        !::AppendMenuA(search.Get(), MF_STRING, CViewerFrame::ID_GO_TO, "&Go To...\tCtrl+G") ||
-        !::AppendMenuA(bar.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(search.Get()), "&Search"))
+    if (!bar ||
+        !AppendPopup(bar.Get(), UiTextId::MenuFile,
+                     {{CViewerFrame::ID_OPEN, UiTextId::MenuOpen},
+                      {CViewerFrame::ID_RELOAD, UiTextId::MenuReload},
+                      kSeparator,
+                      {CViewerFrame::ID_EXIT, UiTextId::MenuExit}}) ||
+        !AppendPopup(bar.Get(), UiTextId::MenuSearch,
+                     {{CViewerFrame::ID_FIND, UiTextId::MenuFind},
+                      {CViewerFrame::ID_FIND_NEXT, UiTextId::MenuFindNext},
+                      {CViewerFrame::ID_FIND_PREVIOUS, UiTextId::MenuFindPrevious},
+                      kSeparator,
+                      {CViewerFrame::ID_GO_TO, UiTextId::MenuGoTo}}))
         return nullptr;
-    search.Release();  // the bar's now
     return bar.Release();
+}
+
+HACCEL MakeAccelerators() {
+    ACCEL keys[] = {
+        {FVIRTKEY | FCONTROL, 'O', CViewerFrame::ID_OPEN},
+        {FVIRTKEY, VK_F5, CViewerFrame::ID_RELOAD},
+    };
+    return ::CreateAcceleratorTableW(keys, sizeof keys / sizeof keys[0]);
 }
 
 std::string Decimal(LONGLONG n) {
@@ -60,6 +95,9 @@ BEGIN_MESSAGE_MAP(CViewerFrame, CWnd)
     ON_COMMAND(CViewerFrame::ID_FIND_NEXT, OnFindNext)
     ON_COMMAND(CViewerFrame::ID_FIND_PREVIOUS, OnFindPrevious)
     ON_COMMAND(CViewerFrame::ID_GO_TO, OnGoTo)
+    ON_COMMAND(CViewerFrame::ID_OPEN, OnOpen)
+    ON_COMMAND(CViewerFrame::ID_RELOAD, OnReload)
+    ON_COMMAND(CViewerFrame::ID_EXIT, OnExit)
 END_MESSAGE_MAP()
 
 CViewerFrame::CViewerFrame() {
@@ -81,6 +119,8 @@ BOOL CViewerFrame::CreateFrame(int nWidth, int nHeight) {
     const int cy = nHeight > 0 ? nHeight : CW_USEDEFAULT;
     ScopedMenu menu(MakeMenuBar());
     if (!menu) return FALSE;
+    m_accel.Reset(MakeAccelerators());
+    if (!m_accel) return FALSE;
     if (!CreateEx(0, kFrameClass, kProgramName, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
                   CW_USEDEFAULT, cx, cy, nullptr, menu.Get()))
         return FALSE;
@@ -98,9 +138,14 @@ BOOL CViewerFrame::CreateFrame(int nWidth, int nHeight) {
 }
 
 BOOL CViewerFrame::ShowFile(const std::string& strPath) {
+    m_strPath = strPath;
     const BOOL bShown = m_view.OpenFile(CString(strPath.c_str()), 0, TRUE);
     SetTitleFor(strPath.c_str(), bShown != FALSE);
     return bShown;
+}
+
+BOOL CViewerFrame::TranslateFrameKeys(MSG* pMsg) {
+    return m_hWnd && m_accel && ::TranslateAcceleratorW(m_hWnd, m_accel.Get(), pMsg);
 }
 
 BOOL CViewerFrame::Select(LONGLONG nStart, LONGLONG nEnd) {
@@ -171,6 +216,7 @@ void CViewerFrame::OnTimer(UINT_PTR nIDEvent) {
 
 // Also after a file was dropped on the control.
 void CViewerFrame::OnContentChanged(NMHDR*, LRESULT* pResult) {
+    m_strPath = m_view.m_strFilePath.c_str();
     SetTitleFor(m_view.m_strFilePath, true);
     *pResult = 0;
 }
@@ -203,15 +249,46 @@ void CViewerFrame::OnFindNext() { m_view.FindAgain(true); }
 void CViewerFrame::OnFindPrevious() { m_view.FindAgain(false); }
 void CViewerFrame::OnGoTo() { m_view.ShowGoToBox(); }
 
+void CViewerFrame::OnOpen() {
+    // The filter's pairs end in a zero each, the list in one more.
+    std::string strFilter = AnsiFromWide(UiText(UiTextId::OpenFilterAllFiles));
+    strFilter += '\0';
+    strFilter += "*.*";
+    strFilter += '\0';
+    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST,
+                    strFilter.c_str(), this);
+    if (dlg.DoModal() != IDOK) return;
+    ShowFile(dlg.GetPathName().c_str());
+}
+
+void CViewerFrame::OnReload() {
+    if (m_strPath.empty()) {
+        ::MessageBeep(MB_ICONEXCLAMATION);
+        return;
+    }
+    const LONGLONG nTop = m_view.m_pMode ? m_view.GetTopOffset() : 0;
+    const std::string strPath = m_strPath;  // ShowFile's notification may set it anew
+    if (!ShowFile(strPath) || nTop <= 0) return;
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!::GetFileAttributesExA(strPath.c_str(), GetFileExInfoStandard, &data)) return;
+    const LONGLONG nSize = (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    if (nTop < nSize) m_view.StartGoTo(CString(Decimal(nTop).c_str()));
+}
+
+void CViewerFrame::OnExit() { DestroyWindow(); }
+
 void CViewerFrame::EndScripted(bool bDone, const std::string& strLine) {
     m_scripted = bDone ? ScriptedSearch::Done : ScriptedSearch::Failed;
     PrintLine(strLine);
 }
 
 void CViewerFrame::SetTitleFor(const char* pszPath, bool bShown) {
-    CString title(FileNamePart(pszPath));
-    if (!bShown) title += " (cannot be shown)";
-    title += " - ";
-    title += kProgramName;
-    ::SetWindowTextA(m_hWnd, title);
+    std::wstring title = WideFromAnsi(FileNamePart(pszPath));
+    if (!bShown) {
+        title += L' ';
+        title += UiText(UiTextId::TitleNotShown);
+    }
+    title += L" - ";
+    title += WideFromAnsi(kProgramName);
+    ::SetWindowTextW(m_hWnd, title.c_str());
 }

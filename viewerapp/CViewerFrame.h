@@ -1,18 +1,21 @@
 #pragma once
 // The viewer program's top-level window: one viewer control filling the client area, the
-// shown file's name in the title, and a menu for find and go-to (whose keys are the control's).
+// shown file's name in the title, and menus in the user's language: File (Open..., Reload,
+// Exit; Ctrl+O and F5 are the frame's accelerators) and Search (find and go-to, whose keys are
+// the control's).
 // A find or go-to started from the command line answers on the standard output, one line,
 // instead of the control's boxes.
 
 #include <string>
 
 #include "framework/CWnd.h"
+#include "framework/UniqueHandle.h"
 #include "viewer/CBFViewCtrl.h"
 
 class CViewerFrame : public CWnd {
 public:
     static constexpr UINT kViewId = 100;
-    enum MenuId : UINT { ID_FIND = 200, ID_FIND_NEXT, ID_FIND_PREVIOUS, ID_GO_TO };
+    enum MenuId : UINT { ID_FIND = 200, ID_FIND_NEXT, ID_FIND_PREVIOUS, ID_GO_TO, ID_OPEN, ID_RELOAD, ID_EXIT };
 
     CViewerFrame();
     ~CViewerFrame() override;
@@ -20,7 +23,11 @@ public:
     // The frame, shown, with its control; nWidth/nHeight 0 take the system's default size.
     BOOL CreateFrame(int nWidth, int nHeight);
     // Opens the file in the control (type detected, repainted); FALSE if it cannot be shown.
+    // The path stays the one Reload opens, shown or not.
     BOOL ShowFile(const std::string& strPath);
+    // The frame's keys (Ctrl+O, F5), for the message loop to try before it dispatches: TRUE
+    // when the message was one of them and has been run.
+    BOOL TranslateFrameKeys(MSG* pMsg);
     // Selects file offsets nStart up to nEnd (-1: to the end of the file) in the control.
     BOOL Select(LONGLONG nStart, LONGLONG nEnd);
     // Closes the frame nMilliseconds after now.
@@ -48,6 +55,12 @@ protected:
     void OnFindNext();
     void OnFindPrevious();
     void OnGoTo();
+    // A file dialog; the file chosen is shown.
+    void OnOpen();
+    // The same path opened again, at the same top row while the file still reaches it, else
+    // at its top.
+    void OnReload();
+    void OnExit();
 
     DECLARE_MESSAGE_MAP()
 
@@ -55,6 +68,8 @@ private:
     void SetTitleFor(const char* pszPath, bool bShown);
     void EndScripted(bool bDone, const std::string& strLine);
 
+    std::string m_strPath;  // what Reload opens
+    ScopedAccel m_accel;
     ScriptedSearch m_scripted = ScriptedSearch::None;
     bool m_bScriptedFind = false;  // else a go-to
 };

@@ -167,7 +167,7 @@ TEST_F(FindBoxTest, BoxesGoWithTheirObjectOrTheirWindowAndLeaveNothing) {
             CFindBox find(&m_ctrl);
             CSearchProgressBox progress(&m_ctrl);
             ASSERT_TRUE(find.Open());
-            ASSERT_TRUE(progress.Open("Searching"));
+            ASSERT_TRUE(progress.Open(L"Searching"));
             progress.SetPercent(10);
         }  // both destroyed while open
         EXPECT_FALSE(CDialogKeyRouter::IsHooked());
@@ -203,7 +203,7 @@ TEST_F(FindBoxTest, BoxesGoWithTheirObjectOrTheirWindowAndLeaveNothing) {
 TEST_F(FindBoxTest, ProgressShowsTheShareAndRedrawsOnlyWhenItChanges) {
     ASSERT_TRUE(OpenBytes("text\r\n"));
     CSearchProgressBox box(&m_ctrl);
-    ASSERT_TRUE(box.Open("Searching"));
+    ASSERT_TRUE(box.Open(L"Searching"));
     const HWND h = box.m_hWnd;
     EXPECT_EQ(::GetWindow(h, GW_OWNER), m_host.Handle());
     EXPECT_TRUE(::IsWindowVisible(h));
@@ -236,7 +236,7 @@ TEST_F(FindBoxTest, ProgressShowsTheShareAndRedrawsOnlyWhenItChanges) {
     ::SetWindowLongPtrA(hText, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_pfnOld));
 
     // Opened again for another kind of walk: the same box, its text anew.
-    EXPECT_TRUE(box.Open("Counting lines"));
+    EXPECT_TRUE(box.Open(L"Counting lines"));
     EXPECT_EQ(box.m_hWnd, h);
     EXPECT_EQ(WindowWait::TextOf(hText), "Counting lines: 0%");
     box.Close();
@@ -367,7 +367,7 @@ TEST_F(FindBoxKeys, FocusGoesToTheTextAndBackToTheControl) {
 
     // The progress box shows without taking the focus from the find box.
     CSearchProgressBox progress(&m_ctrl);
-    ASSERT_TRUE(progress.Open("Searching"));
+    ASSERT_TRUE(progress.Open(L"Searching"));
     EXPECT_EQ(::GetFocus(), hEdit);
     EXPECT_EQ(::GetActiveWindow(), box.m_hWnd);
     progress.Close();
@@ -482,4 +482,107 @@ TEST_F(FindBoxKeys, CtrlGGoesToAnOffset) {
     EXPECT_EQ(TopOffset(), 16379);
     EXPECT_EQ(TopRowText(), "line 2489");
     EXPECT_EQ(::GetFocus(), m_ctrl.m_hWnd);
+}
+
+namespace {
+
+// A key stroke as the keyboard driver makes it: through the system's input queue to the
+// window with the focus, a character outside every keyboard layout as VK_PACKET.
+bool TypeByInput(const std::wstring& text) {
+    std::vector<INPUT> inputs;
+    for (wchar_t c : text)
+        for (DWORD dwUp : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+            INPUT in = {};
+            in.type = INPUT_KEYBOARD;
+            in.ki.wScan = c;
+            in.ki.dwFlags = KEYEVENTF_UNICODE | dwUp;
+            inputs.push_back(in);
+        }
+    return ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+}
+
+bool PressByInput(WORD vk) {
+    INPUT in[2] = {};
+    for (INPUT& i : in) {
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = vk;
+    }
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    return ::SendInput(2, in, sizeof(INPUT)) == 2;
+}
+
+// The two kinds of loop a thread may run: ours, wide, and a host's, ANSI.
+void PumpWide() {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+void PumpAnsi() {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+}  // namespace
+
+// Typed by real key input, through either loop: the box holds the letters whole, in any
+// script, and Enter finds them; Tab and Escape keep their meaning.
+TEST_F(FindBoxKeys, TypedLettersInAnyScriptReachTheBoxThroughWideAndAnsiLoops) {
+    const std::u16string shown = u"Le mot \u0423\u0440\u043E\u043A et \u65E5\u672C\u8A9E ici\r\n";
+    ASSERT_TRUE(OpenBytes(testtext::Utf16Bytes(shown), DISPLAY_UNICODE));
+    const struct {
+        const char* loop;
+        void (*pump)();
+    } loops[] = {{"wide loop", &PumpWide}, {"ANSI loop", &PumpAnsi}};
+    const struct {
+        const wchar_t* typed;
+        LONGLONG nStart, nEnd;  // the match's bytes, after the signature
+    } words[] = {{L"\u0423\u0440\u043E\u043A", 2 + 2 * 7, 2 + 2 * 11}, {L"\u65E5\u672C\u8A9E", 2 + 2 * 15, 2 + 2 * 18}};
+    for (const auto& loop : loops)
+        for (const auto& word : words) {
+            const std::string what = std::string(loop.loop) + ", " + std::to_string(word.nStart);
+            ::SetForegroundWindow(m_host.Handle());
+            m_ctrl.SetFocus();
+            m_ctrl.SetSelection(0, 0, 0, 0);
+            m_ctrl.m_lastFind = FindQuery();
+            m_ctrl.ShowFindBox();
+            const HWND hBox = FindBoxWindow();
+            ASSERT_NE(hBox, nullptr) << what;
+            const HWND hEdit = ::GetDlgItem(hBox, CFindBox::IDC_FIND_TEXT);
+            ASSERT_EQ(::GetFocus(), hEdit) << what;
+            EXPECT_TRUE(::IsWindowUnicode(hEdit)) << what;
+
+            ASSERT_TRUE(TypeByInput(word.typed)) << what;
+            const bool bTyped = WindowWait::Until([&] {
+                loop.pump();
+                return WideText(hEdit).size() >= wcslen(word.typed);
+            }, 5000);
+            EXPECT_TRUE(bTyped) << what;
+            EXPECT_TRUE(WideText(hEdit) == word.typed) << what << ": the box holds what was typed";
+
+            ASSERT_TRUE(PressByInput(VK_RETURN)) << what;
+            ASSERT_TRUE(WindowWait::Until([&] {
+                loop.pump();
+                return m_ctrl.m_lastFind.strText == word.typed && !m_ctrl.IsSearching();
+            }, 10000)) << what << ": Enter starts the find";
+            EXPECT_EQ(Selected(), std::make_pair(word.nStart, word.nEnd)) << what;
+
+            ASSERT_TRUE(PressByInput(VK_TAB)) << what;
+            WindowWait::Until([&] {
+                loop.pump();
+                return ::GetFocus() != hEdit;
+            }, 5000);
+            EXPECT_EQ(::GetFocus(), ::GetDlgItem(hBox, CFindBox::IDC_FIND_MATCHCASE)) << what << ": Tab";
+            ASSERT_TRUE(PressByInput(VK_ESCAPE)) << what;
+            WindowWait::Until([&] {
+                loop.pump();
+                return !::IsWindow(hBox);
+            }, 5000);
+            EXPECT_FALSE(::IsWindow(hBox)) << what << ": Escape closes";
+        }
 }
