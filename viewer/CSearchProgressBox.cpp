@@ -2,14 +2,15 @@
 
 #include "framework/CDialogTemplate.h"
 #include "viewer/BoxPlacement.h"
-#include "viewer/CBFViewCtrl.h"
+#include "viewer/IFindTarget.h"
 
-CSearchProgressBox::CSearchProgressBox(CBFViewCtrl* pCtrl) : CDialog(0), m_pCtrl(pCtrl) {}
+CSearchProgressBox::CSearchProgressBox(IFindTarget* pTarget) : CDialog(0), m_pTarget(pTarget) {}
 
 CSearchProgressBox::~CSearchProgressBox() { DestroyAttachedWindow(); }
 
 BOOL CSearchProgressBox::Open(LPCSTR pszWhat) {
-    if (!m_pCtrl || !m_pCtrl->IsWindow()) return FALSE;
+    const HWND hTarget = m_pTarget ? m_pTarget->FindTargetWindow() : nullptr;
+    if (!hTarget || !::IsWindow(hTarget)) return FALSE;
     try {
         m_strWhat = pszWhat ? pszWhat : "";
         m_nPercent = 0;
@@ -21,12 +22,12 @@ BOOL CSearchProgressBox::Open(LPCSTR pszWhat) {
         CDialogTemplate t("Find", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 160, 44);
         t.Add(IDC_PROGRESS_TEXT, CDialogTemplate::Static, SS_LEFT | SS_NOPREFIX, 7, 9, 146, 10, "")
             .Add(IDCANCEL, CDialogTemplate::Button, BS_PUSHBUTTON | WS_TABSTOP, 103, 24, 50, 14, "Cancel");
-        if (!CreateIndirect(t.Get(), ::GetAncestor(m_pCtrl->m_hWnd, GA_ROOT))) return FALSE;
+        if (!CreateIndirect(t.Get(), ::GetAncestor(hTarget, GA_ROOT))) return FALSE;
         ShowText();
     } catch (...) {
         return FALSE;
     }
-    PlaceBoxOverControl(m_hWnd, m_pCtrl->m_hWnd, BoxPlace::BottomRight);
+    PlaceBoxOverControl(m_hWnd, hTarget, BoxPlace::BottomRight);
     ShowWindow(SW_SHOWNOACTIVATE);
     return TRUE;
 }
@@ -51,7 +52,7 @@ void CSearchProgressBox::OnOK() {}
 
 // The control's stop takes this box down, and may delete it: nothing of it is touched after.
 void CSearchProgressBox::OnCancel() {
-    if (m_pCtrl) m_pCtrl->StopSearch();
+    if (m_pTarget) m_pTarget->StopSearch();
 }
 
 void CSearchProgressBox::ShowText() {

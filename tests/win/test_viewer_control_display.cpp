@@ -35,7 +35,7 @@ TEST_P(DetectTest, TypeAndSkippedMarkFollowTheFirstBytes) {
     const DetectCase& c = GetParam();
     EXPECT_EQ(OpenBytes(c.bytes, c.nForced), c.bShown);
     EXPECT_EQ(m_ctrl.m_nDisplayType, c.nType);
-    EXPECT_EQ(m_ctrl.m_file.m_wBomSize, c.wBomSize);
+    EXPECT_EQ(m_ctrl.m_pMode ? m_ctrl.m_pMode->SignatureSize() : 0, c.wBomSize);
     EXPECT_EQ(m_ctrl.m_pMode != nullptr, c.bShown != FALSE);
     EXPECT_EQ(std::string(m_ctrl.m_strFilePath), Path());
     if (!c.bShown) {
@@ -46,9 +46,9 @@ TEST_P(DetectTest, TypeAndSkippedMarkFollowTheFirstBytes) {
     EXPECT_EQ(BackgroundPixel(), kDefaultBack);
     // The first row begins right after a skipped mark.
     const CViewMode& mode = *m_ctrl.m_pMode;
-    EXPECT_EQ(mode.m_lines[0].pStart, m_ctrl.m_file.m_pView + c.wBomSize);
+    EXPECT_EQ(mode.Row(0).pStart, m_ctrl.m_file.View() + c.wBomSize);
     if (c.nType == DISPLAY_BINARY) {
-        EXPECT_EQ(static_cast<const CBinaryMode&>(mode).m_nBytesPerLine, 80);
+        EXPECT_EQ(static_cast<const CBinaryMode&>(mode).BytesPerLine(), 80);
     }
 }
 
@@ -77,17 +77,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ViewerPaintTest : public ViewerTest {};
 
-TEST_F(ViewerPaintTest, WhiteWithoutADisplayMode) {
+TEST_F(ViewerPaintTest, WhiteWithoutADisplayModeAndColoursSetThenHoldForTheFile) {
     EXPECT_EQ(BackgroundPixel(), kWhite);
     EXPECT_EQ(Pixel(1, 1), kWhite);
-    // Colours set while nothing is shown are dropped.
+    // Colours set while nothing is shown wait for the file opened after.
     m_ctrl.SetColors(0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, TRUE);
     EXPECT_EQ(BackgroundPixel(), kWhite);
     ASSERT_TRUE(OpenBytes("text\n"));
-    EXPECT_EQ(BackgroundPixel(), kDefaultBack);
+    EXPECT_EQ(BackgroundPixel(), static_cast<COLORREF>(0x00FF00));
+    EXPECT_EQ(m_ctrl.m_pMode->GetColor(1), static_cast<COLORREF>(0x0000FF));
 }
 
-TEST_F(ViewerPaintTest, ColoursHoldUntilTheNextFileBringsTheDefaults) {
+TEST_F(ViewerPaintTest, ColoursHoldAcrossFiles) {
     ASSERT_TRUE(OpenBytes("text\n"));
     m_ctrl.SetColors(0x000080, 0x00A000, 0xFFFFFFFF, 0xFFFFFFFF, TRUE);
     EXPECT_EQ(BackgroundPixel(), static_cast<COLORREF>(0x00A000));
@@ -101,9 +102,9 @@ TEST_F(ViewerPaintTest, ColoursHoldUntilTheNextFileBringsTheDefaults) {
     EXPECT_EQ(BackgroundPixel(), static_cast<COLORREF>(0x00A000));
 
     ASSERT_TRUE(OpenBytes("other\n", 0, "g.dat"));
-    EXPECT_EQ(BackgroundPixel(), kDefaultBack);
-    EXPECT_EQ(m_ctrl.m_pMode->GetColor(1), static_cast<COLORREF>(0x000000));
-    EXPECT_EQ(m_ctrl.m_pMode->GetColor(3), static_cast<COLORREF>(0xFFFFFF));
+    EXPECT_EQ(BackgroundPixel(), static_cast<COLORREF>(0x00A000));
+    EXPECT_EQ(m_ctrl.m_pMode->GetColor(1), static_cast<COLORREF>(0x000080));
+    EXPECT_EQ(m_ctrl.m_pMode->GetColor(3), static_cast<COLORREF>(0x123456));
 }
 
 TEST_F(ViewerPaintTest, AFileThatCannotBeShownLeavesOnlyTheBackground) {

@@ -31,7 +31,7 @@ protected:
         ViewerTest::SetUp();
         ASSERT_TRUE(OpenBytes(NumberedLines(), 0, "lines.txt"));
         ASSERT_NE(m_ctrl.m_pMode, nullptr);
-        m_nVisible = static_cast<int>(m_ctrl.m_pMode->m_nVisibleLines);
+        m_nVisible = static_cast<int>(m_ctrl.m_pMode->VisibleLines());
         ASSERT_GT(m_nVisible, 3);
     }
     // True when the message left something to repaint.
@@ -115,7 +115,7 @@ TEST_F(ViewerScrollTest, VerticalBarCodesMoveTheViewAndPlaceTheBox) {
 
     EXPECT_TRUE(Repaints(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0)));
     const CViewMode& mode = *m_ctrl.m_pMode;
-    EXPECT_EQ(RowText(mode.m_nTopLine + m_nVisible - 2), LineText(kLines - 1))
+    EXPECT_EQ(RowText(mode.TopLine() + m_nVisible - 2), LineText(kLines - 1))
         << "the last line on the last whole row";
     EXPECT_EQ(Scroll(SB_VERT).nPos, Scroll(SB_VERT).nMax);
 
@@ -208,7 +208,7 @@ TEST_F(ViewerScrollTest, NavigationKeysActAlikeWithShiftOrCtrl) {
     HeldKeys ctrl({VK_CONTROL});
     m_ctrl.SendMessage(WM_KEYDOWN, VK_END, 1);
     const CViewMode& mode = *m_ctrl.m_pMode;
-    EXPECT_EQ(RowText(mode.m_nTopLine + m_nVisible - 2), LineText(kLines - 1));
+    EXPECT_EQ(RowText(mode.TopLine() + m_nVisible - 2), LineText(kLines - 1));
     EXPECT_EQ(Scroll(SB_VERT).nPos, Scroll(SB_VERT).nMax);
 }
 
@@ -219,8 +219,8 @@ TEST_F(ViewerScrollTest, ResizingRecountsTheRowsAndKeepsTheRanges) {
     RECT rc;
     ::GetClientRect(m_ctrl.m_hWnd, &rc);
     const CViewMode& mode = *m_ctrl.m_pMode;
-    EXPECT_EQ(mode.m_nVisibleLines, static_cast<UINT>(rc.bottom) / mode.m_nLineHeight + 1);
-    EXPECT_LT(mode.m_nVisibleLines, static_cast<UINT>(m_nVisible));
+    EXPECT_EQ(mode.VisibleLines(), static_cast<UINT>(rc.bottom) / mode.LineHeight() + 1);
+    EXPECT_LT(mode.VisibleLines(), static_cast<UINT>(m_nVisible));
     EXPECT_EQ(TopRowText(), LineText(1));
     EXPECT_EQ(Scroll(SB_VERT).nMax, before.nMax);
 }

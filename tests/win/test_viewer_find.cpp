@@ -9,6 +9,7 @@
 #include "tests/support/SparseFile.h"
 #include "tests/support/UnixSide.h"
 #include "tests/support/Utf16Bytes.h"
+#include "tests/support/ViewModeProbe.h"
 #include "tests/support/ViewerFixture.h"
 #include "viewer/modes/CFileFindSource.h"
 #include "viewer/modes/CViewMode.h"
@@ -55,19 +56,19 @@ protected:
     std::pair<LONGLONG, LONGLONG> Selected() const {
         const CViewMode& m = *m_ctrl.m_pMode;
         if (!m.HasSelection()) return {-1, -1};
-        return {m.m_nSelStart - 1, m.m_nSelEnd - 1};
+        return {m.SelStart() - 1, m.SelEnd() - 1};
     }
     LONGLONG TopOffset() const {
         const CViewMode& m = *m_ctrl.m_pMode;
-        return m.DataToPos(m.Row(m.m_nTopLine).pStart) - 1;
+        return m.DataToPos(m.Row(m.TopLine()).pStart) - 1;
     }
     // Whether a row wholly on screen holds the byte at nOffset.
     bool OnScreen(LONGLONG nOffset) const {
         const CViewMode& m = *m_ctrl.m_pMode;
         RECT rc = {};
         ::GetClientRect(m_ctrl.m_hWnd, &rc);
-        const UINT nRows = static_cast<UINT>(rc.bottom) / static_cast<UINT>(m_ctrl.m_nLineHeight);
-        for (UINT i = m.m_nTopLine; i < m.m_nTopLine + nRows && i <= m.m_nLastLine; ++i) {
+        const UINT nRows = static_cast<UINT>(rc.bottom) / static_cast<UINT>(m_ctrl.LineHeight());
+        for (UINT i = m.TopLine(); i < m.TopLine() + nRows && i <= m.LastLine(); ++i) {
             const LONGLONG nPos = m.DataToPos(m.Row(i).pStart);
             if (nPos > 0 && nOffset >= nPos - 1 && nOffset < nPos - 1 + m.Row(i).nLength) return true;
         }
@@ -191,7 +192,7 @@ TEST_F(ViewerFindTest, AMatchFarOffIsBroughtOnScreenAndSideways) {
     // A match already on screen moves nothing.
     const LONGLONG nTop = TopOffset();
     m_ctrl.SetSelection(static_cast<DWORD>(nLineStart), 0, static_cast<DWORD>(nLineStart), 0);
-    m_ctrl.m_pMode->m_nSelStart = m_ctrl.m_pMode->m_nSelEnd = 0;
+    ViewModeProbe::SelStart(*m_ctrl.m_pMode) = ViewModeProbe::SelEnd(*m_ctrl.m_pMode) = 0;
     ASSERT_EQ(Find(Query(L"tail")), SearchOutcome::Found);
     EXPECT_EQ(TopOffset(), nTop);
 }
@@ -346,7 +347,7 @@ TEST_F(ViewerFindTest, AFileCutDuringTheSearchEndsItWithABox) {
     EXPECT_EQ(Selected(), std::make_pair(-1LL, -1LL));
     // The file opens again as what it now is, and is searched to its new end.
     ASSERT_TRUE(m_ctrl.OpenFile(CString(Path("big.bin").c_str()), 0, TRUE));
-    EXPECT_EQ(m_ctrl.m_file.m_nFileSize, 1 << 20);
+    EXPECT_EQ(m_ctrl.m_file.FileSize(), 1 << 20);
     m_host.m_bTellsUser = true;
     EXPECT_EQ(Find(Query(L"absent")), SearchOutcome::NotFound);
 }

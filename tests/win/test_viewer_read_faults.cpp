@@ -72,7 +72,7 @@ TEST_F(ViewerReadFaultTest, ACutFileEndsTheCommandAndTheControlShowsNothing) {
         PumpMessages();  // the paint the command asked for
 
         EXPECT_EQ(m_ctrl.m_pMode, nullptr);
-        EXPECT_EQ(m_ctrl.m_file.m_pView, nullptr);
+        EXPECT_EQ(m_ctrl.m_file.View(), nullptr);
         EXPECT_EQ(ScreenPixelsOtherThan(kWhite), 0);
         EXPECT_FALSE(BarShown(SB_VERT));
         EXPECT_FALSE(BarShown(SB_HORZ));
@@ -83,7 +83,7 @@ TEST_F(ViewerReadFaultTest, ACutFileEndsTheCommandAndTheControlShowsNothing) {
 
         // The cut file itself opens again, as the 4 KiB it now is.
         ASSERT_TRUE(m_ctrl.OpenFile(CString(Path(name.c_str()).c_str()), 0, TRUE));
-        EXPECT_EQ(m_ctrl.m_file.m_nFileSize, kCutSize);
+        EXPECT_EQ(m_ctrl.m_file.FileSize(), kCutSize);
         EXPECT_EQ(TopRowText(), readme.substr(0, readme.find('\r')));
         m_ctrl.ScrollToBottom();
         ASSERT_NE(m_ctrl.m_pMode, nullptr);
