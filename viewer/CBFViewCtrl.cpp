@@ -288,8 +288,7 @@ void CBFViewCtrl::SetViewFont(LPCSTR pszFaceName, int nPointSize) {
     m_font.SetFaceName(pszFaceName);
     m_nPointSize = nPointSize;
     m_font.SetHeight(-::MulDiv(m_nPointSize, dc.GetDeviceCaps(LOGPIXELSY), 72));
-    UpdateLineHeight();
-    UpdateModeMetrics();
+    Remeasure();
 }
 
 void CBFViewCtrl::UpdateLineHeight() {
@@ -317,8 +316,7 @@ void CBFViewCtrl::Remeasure() {
 void CBFViewCtrl::ChooseViewFont() {
     if (!IsWindow()) return;
     m_font.RunFontDialog(this);
-    UpdateLineHeight();
-    UpdateModeMetrics();
+    Remeasure();
     Invalidate(TRUE);
 }
 

@@ -211,6 +211,25 @@ TEST_F(ViewerWindowTest, SetViewFontSizesByPointsAndUpdatesTheMode) {
               static_cast<UINT>(rc.bottom) / static_cast<UINT>(m_ctrl.LineHeight()) + 1);
 }
 
+// The rows were loaded for the old line height. A smaller font, as the patch dialog sets after
+// each OpenFile, shows more of them: they are there at once, down to the last row on screen.
+TEST_F(ViewerWindowTest, ASmallerFontAfterOpenFileFillsTheScreenToItsLastRow) {
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "row " + std::to_string(i) + "\r\n";
+    ASSERT_TRUE(OpenBytes(text));
+    m_ctrl.UpdateWindow();
+    m_ctrl.SetViewFont("Courier New", 8);
+    ASSERT_NE(m_ctrl.m_pMode, nullptr);
+    const CViewMode& mode = *m_ctrl.m_pMode;
+    RECT rc;
+    ::GetClientRect(m_ctrl.m_hWnd, &rc);
+    const UINT nWhole = static_cast<UINT>(rc.bottom) / static_cast<UINT>(m_ctrl.LineHeight());
+    ASSERT_GT(nWhole, 20u);
+    EXPECT_GE(mode.LastLine(), mode.TopLine() + nWhole - 1);
+    EXPECT_EQ(RowText(mode.TopLine() + nWhole - 1), "row " + std::to_string(nWhole - 1));
+    EXPECT_TRUE(RowHasColour(static_cast<int>(nWhole) - 1, mode.GetColor(1)));
+}
+
 TEST_F(ViewerWindowTest, FontDialogCancelledChangesNothingButRepaints) {
     ASSERT_TRUE(OpenBytes("one\ntwo\n"));
     const LOGFONTA before = m_ctrl.m_font.m_logFont;
