@@ -276,7 +276,14 @@ LONGLONG CBFViewCtrl::VisibleColumns() const {
 
 void CBFViewCtrl::UpdateHorzRange() {
     if (!m_pMode || !IsWindow()) return;
-    const LONGLONG nMax = kHorzFloor;
+    const LONGLONG nWidest = m_pMode->WidestRow();
+    const LONGLONG nColumns = VisibleColumns();
+    LONGLONG nMax = 0;
+    if (nWidest > nColumns) {
+        nMax = nWidest - nColumns + kHorzSlack;
+        if (nMax < kHorzFloor) nMax = kHorzFloor;
+        if (nMax > INT_MAX) nMax = INT_MAX;
+    }
     // Redrawing a bar costs far more than a paint of the text: a range already set stays.
     if (nMax == m_nHorzMax) return;
     m_nHorzMax = static_cast<int>(nMax);

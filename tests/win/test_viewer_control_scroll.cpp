@@ -25,6 +25,13 @@ std::string NumberedLines() {
     return s;
 }
 
+// The same lines, the first padded with blanks past the window's width, so that there is a
+// horizontal bar to move.
+std::string NumberedLinesOneWide() {
+    const std::string s = NumberedLines();
+    return LineText(0) + std::string(120, ' ') + s.substr(LineText(0).size());
+}
+
 class ViewerScrollTest : public ViewerTest {
 protected:
     void SetUp() override {
@@ -58,6 +65,7 @@ protected:
 // ---- horizontal bar ----
 
 TEST_F(ViewerScrollTest, HorizontalBarMovesByCharactersAndPagesOf15) {
+    ASSERT_TRUE(OpenBytes(NumberedLinesOneWide(), 0, "wide.txt"));
     const SCROLLINFO si = Scroll(SB_HORZ);
     ASSERT_EQ(si.nMin, 0);
     ASSERT_EQ(si.nMax, 150);
@@ -81,7 +89,24 @@ TEST_F(ViewerScrollTest, HorizontalBarMovesByCharactersAndPagesOf15) {
     EXPECT_EQ(Scroll(SB_HORZ).nPos, 33);
 }
 
+// No bar while every row seen fits the window; one once a wider row has been seen, and it stays.
+TEST_F(ViewerScrollTest, HorizontalBarOnlyOnceARowWiderThanTheWindowIsSeen) {
+    EXPECT_FALSE(BarShown(SB_HORZ));
+    m_ctrl.ScrollToBottom();
+    EXPECT_FALSE(BarShown(SB_HORZ));
+    EXPECT_EQ(Scroll(SB_HORZ).nMax, 0);
+
+    ASSERT_TRUE(OpenBytes(NumberedLines() + std::string(100, 'w') + "\n", 0, "wide_at_end.txt"));
+    EXPECT_FALSE(BarShown(SB_HORZ)) << "the wide row is not loaded yet";
+    m_ctrl.ScrollToBottom();
+    EXPECT_TRUE(BarShown(SB_HORZ));
+    EXPECT_EQ(Scroll(SB_HORZ).nMax, 150) << "the floor of the range";
+    m_ctrl.ScrollToTop();
+    EXPECT_TRUE(BarShown(SB_HORZ));
+}
+
 TEST_F(ViewerScrollTest, HorizontalPositionIsTheFirstColumnDrawn) {
+    ASSERT_TRUE(OpenBytes(NumberedLinesOneWide(), 0, "wide.txt"));
     const COLORREF crText = m_ctrl.m_pMode->GetColor(1);
     m_ctrl.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LEFT, 0));
     EXPECT_TRUE(RowHasColour(0, crText));

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/CClientDC.h"
+#include "framework/ScopedSelection.h"
 #include "tests/support/MessageBoxWatcher.h"
 #include "tests/support/SparseFile.h"
 #include "tests/support/UnixSide.h"
@@ -170,6 +172,34 @@ TEST_F(ViewerFindTest, NotFoundSaysSoAndLeavesSelectionAndView) {
     EXPECT_EQ(boxes.Boxes()[0].text, "Cannot find \"zebra\".");
     EXPECT_EQ(Selected(), std::make_pair(100LL, 104LL));
     EXPECT_EQ(TopOffset(), nTop);
+}
+
+// A row far wider than the window (rows are cut at 2048 bytes): the bar's range reaches its last
+// column, and a match near its end is scrolled to and drawn.
+TEST_F(ViewerFindTest, AMatchNearTheEndOfAVeryLongRowIsScrolledToAndDrawn) {
+    std::string text = "short\r\n";
+    const LONGLONG nLineStart = static_cast<LONGLONG>(text.size());
+    text += std::string(1900, '.') + "needle" + std::string(94, '.') + "\r\n";
+    text += "tail\r\n";
+    ASSERT_TRUE(OpenBytes(text, DISPLAY_ASCII));
+    const COLORREF kSelBack = 0x0000FF;
+    m_ctrl.SetColors(0x000000, 0xC0C0C0, 0xFFFFFF, kSelBack, TRUE);
+    ASSERT_TRUE(BarShown(SB_HORZ));
+    CClientDC dc(&m_ctrl);
+    ScopedSelection font(dc, m_ctrl.m_font.GetSafeHandle());
+    const int cx = dc.GetTextExtent("W", 1).cx;
+    RECT rc = {};
+    ::GetClientRect(m_ctrl.m_hWnd, &rc);
+    const int nColumns = (rc.right - m_ctrl.m_pMode->LeftMargin()) / cx;
+    EXPECT_GE(Scroll(SB_HORZ).nMax + nColumns, 2000);
+
+    ASSERT_EQ(Find(Query(L"needle")), SearchOutcome::Found);
+    EXPECT_EQ(Selected(), std::make_pair(nLineStart + 1900, nLineStart + 1906));
+    const SCROLLINFO si = Scroll(SB_HORZ);
+    EXPECT_LE(si.nPos, 1900);
+    EXPECT_GE(si.nPos + nColumns, 1906);
+    // The selected bytes are on screen: their background shows.
+    EXPECT_LT(ScreenPixelsOtherThan(kSelBack), rc.right * rc.bottom);
 }
 
 TEST_F(ViewerFindTest, AMatchFarOffIsBroughtOnScreenAndSideways) {
