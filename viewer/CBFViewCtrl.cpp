@@ -486,7 +486,8 @@ void CBFViewCtrl::OnSize(UINT, int, int) {
     if (!m_pMode) return;
     UpdateModeMetrics();
     m_pMode->LoadLines(nullptr, m_pMode->TopLine(), m_pMode->VisibleLines());
-    if (!CloseIfReadFailed(FALSE)) UpdateHorzRange();
+    // A view lost while the rows were filled shows the background at once, not at a later paint.
+    if (!CloseIfReadFailed()) UpdateHorzRange();
 }
 
 void CBFViewCtrl::OnSizing(UINT, LPRECT) { Default(); }

@@ -197,6 +197,11 @@ void CBFViewCtrl::OnSearchEnded(WPARAM nTag) {
         NotifySearch(SearchOutcome::Cancelled, -1, 0);
         return;
     default:
+        // The file was cut or lost under the search: the rows on screen may be gone with it.
+        // Painting now reads them, and a view that lost them shows the background at once,
+        // not after the box or the owner's answer.
+        Invalidate(TRUE);
+        UpdateWindow();
         if (NotifySearch(SearchOutcome::ReadFailed, -1, 0)) return;
         AfxMessageBox("The file could not be read to its end: the search stopped.", MB_OK | MB_ICONEXCLAMATION);
         return;

@@ -113,6 +113,10 @@ void ViewerTest::PumpMessages() {
 
 int ViewerTest::ScreenPixelsOtherThan(COLORREF cr) {
     PumpMessages();
+    return PixelsNowOtherThan(cr);
+}
+
+int ViewerTest::PixelsNowOtherThan(COLORREF cr) {
     RECT rc = {};
     ::GetClientRect(m_ctrl.m_hWnd, &rc);
     BITMAPINFO bi = {};

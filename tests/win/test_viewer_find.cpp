@@ -360,6 +360,24 @@ TEST_F(ViewerFindTest, GoToALineCountsUnitsInUtf16AndNoLinesInBinary) {
     EXPECT_TRUE(m_ctrl.StartGoTo("3"));
 }
 
+// The cut takes the control's own view too: the background shows as the search ends, without
+// waiting for a key that would read the lost rows.
+TEST_F(ViewerFindTest, AFileCutUnderTheViewDuringTheSearchShowsTheBackgroundAtOnce) {
+    if (!unixside::UnderWine()) GTEST_SKIP() << "the cut is made from the Unix side";
+    OpenSparse("tail");
+    ASSERT_TRUE(m_ctrl.StartGoTo("25%"));
+    m_ctrl.UpdateWindow();
+    ASSERT_GT(ScreenPixelsOtherThan(RGB(255, 255, 255)), 0);
+    m_host.m_searches.clear();
+    ASSERT_TRUE(m_ctrl.StartFind(Query(L"absent")));
+    ASSERT_TRUE(unixside::CutFile(Path("big.bin"), 1 << 20));
+    ASSERT_TRUE(WaitForSearch());
+    ASSERT_EQ(m_host.m_searches.size(), 1u);
+    EXPECT_EQ(m_host.m_searches[0].outcome, SearchOutcome::ReadFailed);
+    EXPECT_EQ(m_ctrl.m_pMode, nullptr);
+    EXPECT_EQ(ScreenPixelsOtherThan(RGB(255, 255, 255)), 0);
+}
+
 TEST_F(ViewerFindTest, AFileCutDuringTheSearchEndsItWithABox) {
     if (!unixside::UnderWine()) GTEST_SKIP() << "the cut is made from the Unix side";
     OpenSparse("tail");
