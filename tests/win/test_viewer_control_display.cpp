@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, DetectTest,
     ::testing::Values(
         DetectCase{"utf16le_mark", std::string("\xFF\xFEh\0i\0\n\0", 8), 0, TRUE, DISPLAY_UNICODE, 2},
-        DetectCase{"utf16be_mark", std::string("\xFE\xFF\0h\0i", 6), 0, FALSE, DISPLAY_UNICODE_BE, 2},
+        // Not shown: no mode, so no signature is skipped (detection's own answer is unit-tested).
+        DetectCase{"utf16be_mark", std::string("\xFE\xFF\0h\0i", 6), 0, FALSE, DISPLAY_UNICODE_BE, 0},
         DetectCase{"half_of_500_not_text", Mixed(500, 250), 0, TRUE, DISPLAY_ASCII, 0},
         DetectCase{"more_than_half_not_text", Mixed(500, 251), 0, TRUE, DISPLAY_BINARY, 0},
         // Only the first 500 bytes decide.
