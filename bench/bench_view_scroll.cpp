@@ -16,6 +16,7 @@
 #include "framework/UniqueHandle.h"
 #include "viewer/CBFViewCtrl.h"
 #include "viewer/modes/CAsciiMode.h"
+#include "viewer/modes/ViewSettings.h"
 
 namespace {
 
@@ -115,42 +116,43 @@ bool Run(const char* title, const std::string& path, HWND hWnd) {
     ctrl.m_hWnd = hWnd;
     CFileWindow file;
     DWORD dwLargestView = 0;
-    auto note = [&] { dwLargestView = std::max(dwLargestView, file.m_dwViewLength); };
+    auto note = [&] { dwLargestView = std::max(dwLargestView, file.ViewLength()); };
 
     double t0 = Now();
     if (!file.Open(path.c_str())) {
         printf("  cannot open %s\n", path.c_str());
         return false;
     }
-    CAsciiMode mode(&ctrl, &file);
-    mode.m_nLineHeight = 16;
-    mode.m_nVisibleLines = 30;
+    ViewSettings settings;
+    settings.SetMetrics(16, 0);
+    CAsciiMode mode(&ctrl, &file, 0, &settings);
+    mode.SetVisibleLines(30);
     mode.LoadLines(nullptr, 0, 0);
     mode.SetScrollRanges();
     mode.UpdateScrollPos();
     const double tOpen = Now() - t0;
     note();
     printf("  %-34s %9.3f ms   (%lld bytes, scroll range %u)\n", "open + first page", 1e3 * tOpen,
-           file.m_nFileSize, mode.m_nScrollRange);
+           file.FileSize(), mode.ScrollRange());
 
     ScopedHandle hRead(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     std::vector<char> buf(kReadSize);
     std::vector<double> tJump, tRead, tJumpAgain, tReadCold;
     auto offsetOf = [&](UINT nPos) {
-        const LONGLONG n = static_cast<LONGLONG>(static_cast<double>(file.m_nFileSize) / mode.m_nScrollRange * nPos);
-        return std::min(n, file.m_nFileSize - kReadSize);
+        const LONGLONG n = static_cast<LONGLONG>(static_cast<double>(file.FileSize()) / mode.ScrollRange() * nPos);
+        return std::min(n, file.FileSize() - kReadSize);
     };
     auto positionOf = [&](UINT i) {
         // Across the range, both halves, never the same place twice.
-        return static_cast<UINT>((static_cast<ULONGLONG>(mode.m_nScrollRange) * (2 * i + 1)) / (2 * kJumps));
+        return static_cast<UINT>((static_cast<ULONGLONG>(mode.ScrollRange()) * (2 * i + 1)) / (2 * kJumps));
     };
     // First visits: the pages are new to the system, whose first touch of a file page (a
     // sparse file's hole above all) costs far more than the jump itself. The cold ReadFile
     // reads an untouched place next to it, 1 MiB on.
     for (UINT i = 0; i < kJumps; ++i) {
         const UINT nPos = positionOf(i);
-        tReadCold.push_back(ReadAt(hRead.Get(), std::min(offsetOf(nPos) + (1 << 20), file.m_nFileSize - kReadSize), buf));
+        tReadCold.push_back(ReadAt(hRead.Get(), std::min(offsetOf(nPos) + (1 << 20), file.FileSize() - kReadSize), buf));
         t0 = Now();
         mode.ScrollToThumb(nPos);
         mode.UpdateScrollPos();
@@ -176,7 +178,7 @@ bool Run(const char* title, const std::string& path, HWND hWnd) {
     mode.UpdateScrollPos();
     const double tBottom = Now() - t0;
     note();
-    tRead.assign(1, ReadAt(hRead.Get(), file.m_nFileSize - kReadSize, buf));
+    tRead.assign(1, ReadAt(hRead.Get(), file.FileSize() - kReadSize, buf));
     printf("  %-34s %9.3f ms   (ReadFile 256 KiB at the end: %.3f ms)\n", "ScrollToBottom", 1e3 * tBottom,
            1e3 * tRead[0]);
 
@@ -184,16 +186,16 @@ bool Run(const char* title, const std::string& path, HWND hWnd) {
     for (int dir = 0; dir < 2; ++dir) {
         int nMoved = 0, nSlides = 0;
         double tMax = 0;
-        LONGLONG nViewStart = file.m_nViewStart;
+        LONGLONG nViewStart = file.ViewStart();
         t0 = Now();
         for (int i = 0; i < kMoves; ++i) {
             const double t1 = Now();
             const BOOL bMoved = dir == 0 ? mode.LineDown() : mode.LineUp();
             tMax = std::max(tMax, Now() - t1);
             if (bMoved) ++nMoved;
-            if (file.m_nViewStart != nViewStart) {
+            if (file.ViewStart() != nViewStart) {
                 ++nSlides;
-                nViewStart = file.m_nViewStart;
+                nViewStart = file.ViewStart();
                 note();
             }
         }

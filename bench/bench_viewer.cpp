@@ -156,10 +156,10 @@ public:
     double Run() {
         const CViewMode* pMode = m_ctrl.m_pMode;
         const double t0 = Now();
-        const int nHeight = static_cast<int>(pMode->m_nLineHeight);
-        UINT nRow = pMode->m_nTopLine;
-        for (UINT i = 0; i < pMode->m_nVisibleLines && nRow + i <= pMode->m_nLastLine && nRow + i < MAX_LINES; ++i) {
-            const LINEINFO& line = pMode->m_lines[nRow + i];
+        const int nHeight = static_cast<int>(pMode->LineHeight());
+        UINT nRow = pMode->TopLine();
+        for (UINT i = 0; i < pMode->VisibleLines() && nRow + i <= pMode->LastLine() && nRow + i < MAX_LINES; ++i) {
+            const LINEINFO& line = pMode->Row(nRow + i);
             if (line.pStart)
                 ::TextOutA(m_hMemDC, 0, static_cast<int>(i) * nHeight, reinterpret_cast<const char*>(line.pStart),
                            static_cast<int>(line.nLength));
@@ -223,12 +223,12 @@ bool BenchPaint(CBFViewCtrl& ctrl, const std::string& big) {
         tLimit = std::min(tLimit, limit.Run());
     }
     char note[192];
-    snprintf(note, sizeof note, "(%u rows, %dx%d client)", ctrl.m_pMode->m_nVisibleLines, kClientWidth,
+    snprintf(note, sizeof note, "(%u rows, %dx%d client)", ctrl.m_pMode->VisibleLines(), kClientWidth,
              kClientHeight);
     AddRow("full paint (best of 200)", tPaint, tLimit, note);
 
     // LineDown + paint, 1,000 times; the limit draws each step's rows.
-    const LONGLONG nTopBefore = ctrl.m_pMode->DataToPos(ctrl.m_pMode->m_lines[ctrl.m_pMode->m_nTopLine].pStart);
+    const LONGLONG nTopBefore = ctrl.m_pMode->DataToPos(ctrl.m_pMode->Row(ctrl.m_pMode->TopLine()).pStart);
     double tLines = 0, tLinesLimit = 0;
     int nBarMoves = 0;
     for (int i = 0; i < kSteps; ++i) {
@@ -241,7 +241,7 @@ bool BenchPaint(CBFViewCtrl& ctrl, const std::string& big) {
         tLinesLimit += limit.Run();
         if (::GetScrollPos(ctrl.m_hWnd, SB_VERT) != nBarBefore) ++nBarMoves;
     }
-    const LONGLONG nTopAfter = ctrl.m_pMode->DataToPos(ctrl.m_pMode->m_lines[ctrl.m_pMode->m_nTopLine].pStart);
+    const LONGLONG nTopAfter = ctrl.m_pMode->DataToPos(ctrl.m_pMode->Row(ctrl.m_pMode->TopLine()).pStart);
     snprintf(note, sizeof note, "(limit: 1,000 paint limits; top row moved %lld bytes, scroll box %d times)",
              nTopAfter - nTopBefore, nBarMoves);
     AddRow("1,000 x (LineDown + paint)", tLines, tLinesLimit, note);
@@ -321,11 +321,11 @@ bool BenchDetection(CBFViewCtrl& ctrl, const std::string& big) {
     DetectedType found = {};
     for (int i = 0; i < 50; ++i) {
         const double t0 = Now();
-        found = TypeDetection::Detect(f.m_pView, f.m_dwViewLength, false, 0, TypeDetection::ExtensionOf(big.c_str()));
+        found = TypeDetection::Detect(f.View(), f.ViewLength(), false, 0, TypeDetection::ExtensionOf(big.c_str()));
         t = std::min(t, Now() - t0);
     }
     char note[128];
-    snprintf(note, sizeof note, "(limit: the goal of 1 ms; %lu bytes read, type %d)", static_cast<unsigned long>(f.m_dwViewLength), found.nType);
+    snprintf(note, sizeof note, "(limit: the goal of 1 ms; %lu bytes read, type %d)", static_cast<unsigned long>(f.ViewLength()), found.nType);
     AddRow("type detection, 1 GiB file (best of 50)", t, 1e-3, note);
     return found.nType == DISPLAY_ASCII;
 }
@@ -600,7 +600,7 @@ size_t OpenAndScroll(CBFViewCtrl& ctrl, const std::string& path) {
     ::UpdateWindow(ctrl.m_hWnd);
     CViewMode* pMode = ctrl.m_pMode;
     for (UINT i = 0; i <= 20; ++i) {
-        pMode->ScrollToThumb(static_cast<UINT>(static_cast<ULONGLONG>(pMode->m_nScrollRange) * i / 20));
+        pMode->ScrollToThumb(static_cast<UINT>(static_cast<ULONGLONG>(pMode->ScrollRange()) * i / 20));
         Repaint(ctrl);
         for (int j = 0; j < 10; ++j) {
             ctrl.PageDown();

@@ -12,7 +12,6 @@ DWORD FourGranules() {
 
 CFileWindow::CFileWindow()
     : m_dwWindowSize(FourGranules()),
-      m_wBomSize(0),
       m_pView(nullptr),
       m_dwViewLength(0),
       m_nViewStart(0),
@@ -24,7 +23,7 @@ CFileWindow::~CFileWindow() {
 }
 
 BOOL CFileWindow::Open(LPCSTR pszPath) {
-    if (m_mmf.m_bAcquired) {
+    if (m_mmf.IsAcquired()) {
         m_mmf.ReleaseView();
         m_mmf.CloseMapping();
     }
@@ -38,14 +37,14 @@ BOOL CFileWindow::Open(LPCSTR pszPath) {
     }
     m_strPath = pszPath;
     m_pView = m_mmf.AcquireView();
-    m_dwViewLength = m_mmf.m_dwViewLength;
-    m_nFileSize = m_mmf.m_nFileSize;
-    m_nViewStart = m_mmf.m_nViewStart;
+    m_dwViewLength = m_mmf.ViewLength();
+    m_nFileSize = m_mmf.FileSize();
+    m_nViewStart = m_mmf.ViewStart();
     return TRUE;
 }
 
 void CFileWindow::Close() {
-    if (!m_mmf.m_bAcquired) return;
+    if (!m_mmf.IsAcquired()) return;
     m_mmf.ReleaseView();
     m_mmf.CloseMapping();
     m_pView = nullptr;
@@ -55,11 +54,11 @@ void CFileWindow::Close() {
 }
 
 const BYTE* CFileWindow::SlideTo(LONGLONG nStart) {
-    if (!m_mmf.m_bAcquired) return nullptr;
+    if (!m_mmf.IsAcquired()) return nullptr;
     m_pView = m_mmf.SlideView(nStart, m_dwWindowSize);
     if (m_pView != nullptr) {
-        m_nViewStart = m_mmf.m_nViewStart;
-        m_dwViewLength = m_mmf.m_dwViewLength;
+        m_nViewStart = m_mmf.ViewStart();
+        m_dwViewLength = m_mmf.ViewLength();
     } else {
         // The old view is unmapped: a length left behind would describe memory that is gone.
         // The start stays, so a retry can ask for the same place.

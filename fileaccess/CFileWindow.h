@@ -1,7 +1,6 @@
 #pragma once
-// The viewer's window onto one open file. The display modes read the view's address and
-// bounds straight from the public members; they are valid until the next Open, SlideTo or
-// Close.
+// The viewer's window onto one open file: bytes only, whatever they encode. The view's
+// address and bounds are valid until the next Open, SlideTo or Close.
 
 #include <windows.h>
 
@@ -21,12 +20,26 @@ public:
     CString GetPath() const { return m_strPath; }
     // A read of the shown file failed to arrive (cut from outside, medium gone): what the
     // views show since is zeros, and the file should be closed.
-    BOOL ReadFailed() const { return m_mmf.m_nViewLost != 0; }
+    BOOL ReadFailed() const { return m_mmf.ViewLost(); }
+    BOOL IsOpen() const { return m_mmf.IsAcquired(); }
+    // NULL without a view (no file, or a failed slide, which leaves the start in place).
+    const BYTE* View() const { return m_pView; }
+    DWORD ViewLength() const { return m_dwViewLength; }
+    LONGLONG ViewStart() const { return m_nViewStart; }
+    LONGLONG FileSize() const { return m_nFileSize; }
+    // The most a view holds: four allocation units.
+    DWORD WindowSize() const { return m_dwWindowSize; }
+    // Taken by the next Open or SlideTo.
+    void SetWindowSize(DWORD dwSize) { m_dwWindowSize = dwSize; }
+    const CMemMapFile2& Mapping() const { return m_mmf; }
+
+private:
+    // Tests make the states a failed mapping or a lost file leaves.
+    friend class FileWindowProbe;
 
     CString m_strPath;
     DWORD m_dwWindowSize;
     CMemMapFile2 m_mmf;
-    WORD m_wBomSize;
     const BYTE* m_pView;
     DWORD m_dwViewLength;
     LONGLONG m_nViewStart;

@@ -22,6 +22,31 @@ public:
     const BYTE* SlideView(LONGLONG nStart, DWORD dwLength);
     void CloseMapping();
 
+    LONGLONG FileSize() const { return m_nFileSize; }
+    LONGLONG ViewStart() const { return m_nViewStart; }
+    const BYTE* View() const { return m_pView; }
+    DWORD ViewLength() const { return m_dwViewLength; }
+    DWORD WindowSize() const { return m_dwWindowSize; }
+    BOOL IsAcquired() const { return m_bAcquired; }
+    // Set when a read of the view failed to arrive (see ViewFaultGuard): the view holds zeros
+    // since, and no further view is mapped until the file is closed.
+    BOOL ViewLost() const { return m_nViewLost != 0; }
+    // What an opening holds: INVALID_HANDLE_VALUE, NULL and an empty name once closed.
+    HANDLE FileHandle() const { return m_hFile; }
+    HANDLE MappingHandle() const { return m_hMapping; }
+    const CString& MappingName() const { return m_strMappingName; }
+
+protected:
+    BOOL CreateView(HANDLE hFile, LPSECURITY_ATTRIBUTES pSecurity, LONGLONG nSize, LONGLONG nStart);
+    static CString MakeMappingName(const CString& strPath);
+
+private:
+    // Tests put the mapping away to see how a refused slide is taken.
+    friend class FileWindowProbe;
+
+    BYTE* MapWatched(LONGLONG nStart, DWORD dwLength);
+    void UnmapView();
+
     LONGLONG m_nFileSize;
     LONGLONG m_nViewStart;
     DWORD m_dwGranularity;
@@ -32,15 +57,5 @@ public:
     BOOL m_bAcquired;
     DWORD m_dwViewLength;
     DWORD m_dwWindowSize;
-    // Set when a read of the view failed to arrive (see ViewFaultGuard): the view holds zeros
-    // since, and no further view is mapped until the file is closed.
     volatile LONG m_nViewLost;
-
-protected:
-    BOOL CreateView(HANDLE hFile, LPSECURITY_ATTRIBUTES pSecurity, LONGLONG nSize, LONGLONG nStart);
-    static CString MakeMappingName(const CString& strPath);
-
-private:
-    BYTE* MapWatched(LONGLONG nStart, DWORD dwLength);
-    void UnmapView();
 };

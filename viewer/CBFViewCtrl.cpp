@@ -24,7 +24,6 @@
 #include "framework/ScopedSelection.h"
 #include "framework/UniqueHandle.h"
 #include "viewer/ClipboardMemory.h"
-#include "viewer/ClipboardText.h"
 #include "viewer/CFindBox.h"
 #include "viewer/COffscreenDC.h"
 #include "viewer/CSearchProgressBox.h"
@@ -35,13 +34,17 @@
 #include "viewer/modes/CBinaryMode.h"
 #include "viewer/modes/CUnicodeMode.h"
 #include "viewer/modes/CUtf8Mode.h"
-#include "viewer/modes/SelectionHeap.h"
+#include "viewer/modes/ClipboardText.h"
 #include "viewer/modes/Utf8Text.h"
 
 namespace {
 
 constexpr int kHorzPage = 15;  // characters per horizontal page, whatever the bar's page
 constexpr int kWheelDelta = 120;
+// The horizontal range when some row is wider than the window: never less than this, and
+// a few columns past the widest row's end, so that its last character is seen whole.
+constexpr LONGLONG kHorzFloor = 150;
+constexpr LONGLONG kHorzSlack = 2;
 
 struct DropTraits {
     using Type = HDROP;
@@ -76,12 +79,12 @@ END_MESSAGE_MAP()
 
 CBFViewCtrl::CBFViewCtrl()
     : m_nPointSize(10),
-      m_nLineHeight(0),
       m_nWheelScrollLines(3),
       m_nDisplayType(DISPLAY_ASCII),
       m_bSelecting(FALSE),
       m_pMode(nullptr) {
     RegisterWindowClass();
+    m_settings.SetFont(&m_font);
     m_nWheelScrollLines = GetWheelScrollLines();
     m_strTooBigPrompt =
         "Selected text is to big for the clipboard!\rDo you want to save it to a file instead ?";
@@ -138,6 +141,7 @@ void CBFViewCtrl::ShowNothing(BOOL bNow) {
         m_bSelecting = FALSE;
     }
     SetScrollRange(SB_HORZ, 0, 0, TRUE);
+    m_nHorzMax = 0;
     SetScrollRange(SB_VERT, 0, 0, TRUE);
     Invalidate(TRUE);
     if (bNow) UpdateWindow();
@@ -163,19 +167,16 @@ BOOL CBFViewCtrl::OpenFile(const CString& strPath, short nType, BOOL bRedraw) {
     }
     m_strFilePath = strPath;
 
+    int nSignature = kMarkInView;
     if (nType != 0) {
         m_nDisplayType = nType;
-        // No detection runs, but the mark must still be skipped where it is.
-        const BYTE* p = m_file.m_pView;
-        const DWORD n = p ? m_file.m_dwViewLength : 0;
-        const bool bMark16 = n >= 2 && p[0] == 0xFF && p[1] == 0xFE;
-        const bool bMark8 = n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF;
-        m_file.m_wBomSize = (nType == DISPLAY_UNICODE && bMark16) ? 2 : (nType == DISPLAY_UTF8 && bMark8) ? 3 : 0;
     } else {
-        DetectDisplayType();
+        const DetectedType found = DetectDisplayType();
+        m_nDisplayType = found.nType;
+        nSignature = found.wBomSize;
     }
 
-    if (!CreateDisplayMode(m_nDisplayType)) {
+    if (!CreateDisplayMode(m_nDisplayType, nSignature)) {
         ShowNothing(TRUE);
         return FALSE;
     }
@@ -184,57 +185,57 @@ BOOL CBFViewCtrl::OpenFile(const CString& strPath, short nType, BOOL bRedraw) {
     if (CloseIfReadFailed()) return FALSE;
     m_pMode->SetScrollRanges();
     m_pMode->UpdateScrollPos();
+    UpdateHorzRange();
     if (bRedraw) Invalidate(TRUE);
     NotifyParent(BFVN_CONTENTCHANGED);
     return TRUE;
 }
 
 // The system's signature test is the one call made here; the rules are TypeDetection's.
-short CBFViewCtrl::DetectDisplayType() {
-    const DWORD nView = m_file.m_pView ? m_file.m_dwViewLength : 0;
+DetectedType CBFViewCtrl::DetectDisplayType() {
+    const DWORD nView = m_file.View() ? m_file.ViewLength() : 0;
     const DWORD n = nView < TypeDetection::kSampleSize ? nView : TypeDetection::kSampleSize;
     short nSignature = 0;
     // Only the two signature tests: does the sample begin FF FE or FE FF.
     int nFlags = IS_TEXT_UNICODE_SIGNATURE | IS_TEXT_UNICODE_REVERSE_SIGNATURE;
-    const BOOL bUnicode = n > 0 && ::IsTextUnicode(m_file.m_pView, static_cast<int>(n), &nFlags);
+    const BOOL bUnicode = n > 0 && ::IsTextUnicode(m_file.View(), static_cast<int>(n), &nFlags);
     // The system may answer FALSE for the reversed signature while it reports the flag.
     if (n > 0 && (bUnicode || (nFlags & IS_TEXT_UNICODE_REVERSE_SIGNATURE)))
         nSignature = (nFlags & IS_TEXT_UNICODE_REVERSE_SIGNATURE) ? DISPLAY_UNICODE_BE : DISPLAY_UNICODE;
-    const bool bViewEndsFile = m_file.m_nViewStart + static_cast<LONGLONG>(nView) == m_file.m_nFileSize;
-    const DetectedType found = TypeDetection::Detect(m_file.m_pView, nView, bViewEndsFile, nSignature, TypeDetection::ExtensionOf(m_strFilePath));
-    m_file.m_wBomSize = found.wBomSize;
-    m_nDisplayType = found.nType;
-    return found.nType;
+    const bool bViewEndsFile = m_file.ViewStart() + static_cast<LONGLONG>(nView) == m_file.FileSize();
+    return TypeDetection::Detect(m_file.View(), nView, bViewEndsFile, nSignature,
+                                 TypeDetection::ExtensionOf(m_strFilePath));
 }
 
-CViewMode* CBFViewCtrl::CreateDisplayMode(int nType) {
+// A mode of another encoding is one class and one line here.
+CViewMode* CBFViewCtrl::CreateDisplayMode(int nType, int nSignature) {
     delete m_pMode;
     m_pMode = nullptr;
+    const BYTE* pView = m_file.View();
+    const DWORD nView = pView ? m_file.ViewLength() : 0;
+    auto mark = [&](WORD wInView) { return static_cast<WORD>(nSignature == kMarkInView ? wInView : nSignature); };
     CViewMode* pMode = nullptr;
     switch (nType) {
     case DISPLAY_OEM437:
     case DISPLAY_ASCII:
-        pMode = new (std::nothrow) CAsciiMode(this, &m_file);
+        pMode = new (std::nothrow) CAsciiMode(this, &m_file, mark(0), &m_settings);
         break;
     case DISPLAY_UNICODE:
-        pMode = new (std::nothrow) CUnicodeMode(this, &m_file);
+        pMode = new (std::nothrow) CUnicodeMode(this, &m_file, mark(CUnicodeMode::MarkAt(pView, nView)), &m_settings);
         break;
     case DISPLAY_UTF8:
-        pMode = new (std::nothrow) CUtf8Mode(this, &m_file);
+        pMode = new (std::nothrow) CUtf8Mode(this, &m_file, mark(CUtf8Mode::MarkAt(pView, nView)), &m_settings);
         break;
     case DISPLAY_BINARY:
-        if (auto* pBinary = new (std::nothrow) CBinaryMode(this, &m_file)) {
-            pBinary->m_nBytesPerLine = 80;
+        if (auto* pBinary = new (std::nothrow) CBinaryMode(this, &m_file, mark(0), &m_settings)) {
+            pBinary->SetBytesPerLine(80);
             pMode = pBinary;
         }
         break;
     default:
         break;
     }
-    if (pMode) {
-        pMode->m_pFont = &m_font;
-        m_pMode = pMode;
-    }
+    m_pMode = pMode;
     return m_pMode;
 }
 
@@ -260,14 +261,36 @@ UINT CBFViewCtrl::VisibleLineCount() const {
     if (m_hWnd) GetClientRect(rc);
     const UINT nHeight = rc.Height() > 0 ? static_cast<UINT>(rc.Height()) : 0;
     // A font without metrics must not divide by zero: every pixel row is then a line.
-    const UINT nLine = m_nLineHeight > 0 ? static_cast<UINT>(m_nLineHeight) : 1;
+    const UINT nLine = m_settings.LineHeight() > 0 ? m_settings.LineHeight() : 1;
     return nHeight / nLine + 1;
 }
 
 void CBFViewCtrl::UpdateModeMetrics() {
-    if (!m_pMode) return;
-    m_pMode->m_nLineHeight = static_cast<UINT>(m_nLineHeight);
-    m_pMode->m_nVisibleLines = VisibleLineCount();
+    if (m_pMode) m_pMode->SetVisibleLines(VisibleLineCount());
+}
+
+LONGLONG CBFViewCtrl::VisibleColumns() const {
+    CRect rc;
+    if (m_hWnd) GetClientRect(rc);
+    const LONGLONG nWidth = static_cast<LONGLONG>(rc.Width()) - (m_pMode ? m_pMode->LeftMargin() : 0);
+    const LONGLONG nChar = m_settings.CharWidth();
+    return nChar > 0 && nWidth > nChar ? nWidth / nChar : 1;
+}
+
+void CBFViewCtrl::UpdateHorzRange() {
+    if (!m_pMode || !IsWindow()) return;
+    const LONGLONG nWidest = m_pMode->WidestRow();
+    const LONGLONG nColumns = VisibleColumns();
+    LONGLONG nMax = 0;
+    if (nWidest > nColumns) {
+        nMax = nWidest - nColumns + kHorzSlack;
+        if (nMax < kHorzFloor) nMax = kHorzFloor;
+        if (nMax > INT_MAX) nMax = INT_MAX;
+    }
+    // Redrawing a bar costs far more than a paint of the text: a range already set stays.
+    if (nMax == m_nHorzMax) return;
+    m_nHorzMax = static_cast<int>(nMax);
+    SetScrollRange(SB_HORZ, 0, m_nHorzMax, TRUE);
 }
 
 void CBFViewCtrl::SetViewFont(LPCSTR pszFaceName, int nPointSize) {
@@ -275,30 +298,42 @@ void CBFViewCtrl::SetViewFont(LPCSTR pszFaceName, int nPointSize) {
     m_font.SetFaceName(pszFaceName);
     m_nPointSize = nPointSize;
     m_font.SetHeight(-::MulDiv(m_nPointSize, dc.GetDeviceCaps(LOGPIXELSY), 72));
-    UpdateLineHeight();
-    UpdateModeMetrics();
+    Remeasure();
 }
 
 void CBFViewCtrl::UpdateLineHeight() {
     CClientDC dc(this);
     ScopedSelection font(dc, m_font.GetSafeHandle());
     TEXTMETRICA tm = {};
-    if (dc.GetTextMetrics(&tm)) m_nLineHeight = tm.tmHeight + tm.tmExternalLeading;
+    if (dc.GetTextMetrics(&tm))
+        m_settings.SetMetrics(static_cast<UINT>(tm.tmHeight + tm.tmExternalLeading),
+                              tm.tmAveCharWidth > 0 ? static_cast<UINT>(tm.tmAveCharWidth) : 0);
+}
+
+// The rows were loaded for the old line height: as many as it fitted on screen.
+void CBFViewCtrl::Remeasure() {
+    UpdateLineHeight();
+    UpdateModeMetrics();
+    if (!m_pMode || !IsWindow()) return;
+    m_pMode->LoadLines(nullptr, m_pMode->TopLine(), m_pMode->VisibleLines());
+    if (CloseIfReadFailed()) return;
+    m_pMode->SetScrollRanges();
+    m_pMode->UpdateScrollPos();
+    UpdateHorzRange();
+    Invalidate(TRUE);
 }
 
 void CBFViewCtrl::ChooseViewFont() {
     if (!IsWindow()) return;
     m_font.RunFontDialog(this);
-    UpdateLineHeight();
-    UpdateModeMetrics();
+    Remeasure();
     Invalidate(TRUE);
 }
 
 void CBFViewCtrl::SetColors(COLORREF crText, COLORREF crBack, COLORREF crSelText,
                             COLORREF crSelBack, BOOL bRedraw) {
-    if (!m_pMode) return;
-    m_pMode->SetColors(crText, crBack, crSelText, crSelBack);
-    if (bRedraw) Invalidate(TRUE);
+    m_settings.SetColors(crText, crBack, crSelText, crSelBack);
+    if (bRedraw && m_pMode && IsWindow()) Invalidate(TRUE);
 }
 
 // ---- scrolling ----
@@ -308,6 +343,7 @@ BOOL CBFViewCtrl::MoveAndShow(BOOL (CViewMode::*pfnMove)()) {
     const BOOL bMoved = (m_pMode->*pfnMove)();
     if (CloseIfReadFailed() || !bMoved) return FALSE;
     m_pMode->UpdateScrollPos();
+    UpdateHorzRange();
     Invalidate(TRUE);
     return TRUE;
 }
@@ -383,7 +419,10 @@ void CBFViewCtrl::OnVScroll(UINT nSBCode, UINT, CWnd*) {
     case SB_THUMBTRACK:
         if (si.nTrackPos >= 0 && m_pMode) {
             const BOOL bMoved = m_pMode->ScrollToThumb(static_cast<UINT>(si.nTrackPos));
-            if (!CloseIfReadFailed() && bMoved) Invalidate(TRUE);
+            if (!CloseIfReadFailed() && bMoved) {
+                UpdateHorzRange();
+                Invalidate(TRUE);
+            }
         }
         break;
     case SB_TOP:
@@ -423,7 +462,7 @@ BOOL CBFViewCtrl::OnMouseWheel(UINT, short zDelta, CPoint) {
 void CBFViewCtrl::OnPaint() {
     CPaintDC dc(this);
     // The off-screen DC starts in the target's background colour: the one fill of the area.
-    dc.SetBkColor(m_pMode ? m_pMode->GetColor(2) : RGB(255, 255, 255));
+    dc.SetBkColor(m_pMode ? m_settings.Back() : RGB(255, 255, 255));
     COffscreenDC mem(&dc, &m_bmpPaint, &m_dcPaint);
     DrawContents(&mem);
     // The rows drawn from a lost view are zeros, not the file: the background goes out instead.
@@ -449,8 +488,9 @@ void CBFViewCtrl::OnSize(UINT, int, int) {
     Default();
     if (!m_pMode) return;
     UpdateModeMetrics();
-    m_pMode->LoadLines(nullptr, m_pMode->m_nTopLine, m_pMode->m_nVisibleLines);
-    CloseIfReadFailed(FALSE);
+    m_pMode->LoadLines(nullptr, m_pMode->TopLine(), m_pMode->VisibleLines());
+    // A view lost while the rows were filled shows the background at once, not at a later paint.
+    if (!CloseIfReadFailed()) UpdateHorzRange();
 }
 
 void CBFViewCtrl::OnSizing(UINT, LPRECT) { Default(); }
@@ -598,6 +638,22 @@ BOOL CBFViewCtrl::CopyToClipboardUnicode(const char* pData, int nCount) {
     return PutText(CF_UNICODETEXT, reinterpret_cast<const BYTE*>(pData), nCount, true);
 }
 
+BOOL CBFViewCtrl::PutModeText(const BYTE* pData, int nCount, LONGLONG nFirst) {
+    const size_t nBytes = static_cast<size_t>(nCount);
+    const SIZE_T nBlock = m_pMode->ClipboardSize(pData, nBytes, nFirst);
+    if (nBlock == 0) return TRUE;  // nothing but the signature
+    CWaitCursor wait;
+    ScopedGlobal hText(ClipboardMemory::Allocate(nBlock));
+    if (!hText) return FALSE;
+    {
+        ScopedGlobalLock lock(hText.Get());
+        if (!lock.Get()) return FALSE;
+        m_pMode->FillClipboard(lock.Get(), pData, nBytes, nFirst);
+    }
+    if (m_file.ReadFailed()) return FALSE;
+    return PutOnClipboard(m_hWnd, m_pMode->ClipboardFormat(), hText);
+}
+
 // The block is filled before the clipboard is touched: a failed allocation, or bytes of a view
 // whose reads failed meanwhile, leave the user's clipboard as it was.
 BOOL CBFViewCtrl::PutText(UINT nFormat, const BYTE* pData, int nCount, bool bSignature) {
@@ -635,16 +691,14 @@ BOOL CBFViewCtrl::CopyToClipboardUtf8(const BYTE* pData, int nCount) {
 
 BOOL CBFViewCtrl::CopySelection() {
     if (!m_pMode) return FALSE;
-    if (m_pMode->m_nSelEnd - m_pMode->m_nSelStart == 0) return TRUE;
+    if (m_pMode->SelEnd() - m_pMode->SelStart() == 0) return TRUE;
 
     BOOL bResult = TRUE;
     const BYTE* pData = nullptr;
-    const bool bUnicode = m_nDisplayType == DISPLAY_UNICODE;
     LONGLONG nFirst = 0, nLength = 0;
     int nCount = 0;
     if (m_pMode->GetSelectedRange(&nFirst, &nLength)) {
-        // A selection may begin or end inside a unit: whole units of the file are copied.
-        if (bUnicode) ClipboardText::ToUnitGrid(&nFirst, &nLength, m_file.m_nFileSize);
+        m_pMode->ToCopyGrid(&nFirst, &nLength);
         nCount = m_pMode->ReadRange(nFirst, nLength, &pData);
     }
     if (nCount == -1) {
@@ -655,22 +709,11 @@ BOOL CBFViewCtrl::CopySelection() {
             if (dlg.DoModal() == IDOK) SaveSelectionAs(dlg.GetPathName());
         }
     } else if (nCount > 0 && pData) {
-        // Only the file's own signature is no text; a U+FEFF further on is.
-        if (bUnicode) {
-            PutText(CF_UNICODETEXT, pData, nCount, nFirst == 0 && m_file.m_wBomSize == 2);
-        } else if (m_nDisplayType == DISPLAY_UTF8) {
-            const int nMark = nFirst == 0 ? m_file.m_wBomSize : 0;
-            if (nCount > nMark) CopyToClipboardUtf8(pData + nMark, nCount - nMark);
-        } else {
-            PutText(CF_TEXT, pData, nCount, false);
-        }
+        PutModeText(pData, nCount, nFirst);
         if (CloseIfReadFailed()) bResult = FALSE;
     }
     // The modal loops above may have run an OpenFile: release through the mode there is now.
-    if (m_pMode) {
-        SelectionHeap::Free(m_pMode->m_pSelText);
-        m_pMode->m_pSelText = nullptr;
-    }
+    if (m_pMode) m_pMode->FreeSelectionText();
     return bResult;
 }
 

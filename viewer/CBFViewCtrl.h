@@ -1,9 +1,10 @@
 #pragma once
 // The viewer control: a child window of class "CBFViewCtrl" that shows one file of any size
 // through a sliding mapped window. A display mode, made for the kind of content found, turns
-// the bytes into lines, scrolls and maps points to places in the file; the control owns the
-// font, paints off-screen, turns scroll bars, wheel, mouse and keys into the mode's moves and
-// copies the selection.
+// the bytes into lines, scrolls and maps points to places in the file, and answers all that
+// depends on the encoding; the control owns the view settings (font, colours, line height)
+// that each mode it makes reads, paints off-screen, turns scroll bars, wheel, mouse and keys
+// into the mode's moves and copies the selection.
 //
 // The window is made by CreateEx with the class name below, or attached by SubclassWindow to
 // a window of that class made elsewhere (a dialog's control). The object must exist before
@@ -21,7 +22,9 @@
 #include "framework/CWnd.h"
 #include "viewer/CViewFont.h"
 #include "viewer/FindQuery.h"
+#include "viewer/IFindTarget.h"
 #include "viewer/modes/TypeDetection.h"
+#include "viewer/modes/ViewSettings.h"
 
 class CFindBox;
 class CSearchProgressBox;
@@ -45,7 +48,7 @@ struct NMBFVSEARCH {
     LONGLONG nLength;  // Found: the match's bytes; 0 for a go-to
 };
 
-class CBFViewCtrl : public CWnd {
+class CBFViewCtrl : public CWnd, public IFindTarget {
 public:
     // Throws CResourceException when the window class cannot be registered.
     CBFViewCtrl();
@@ -65,9 +68,9 @@ public:
     virtual void ScrollToBottom();
 
     // Without a window the size is measured on the screen, which has the same resolution.
+    // With a file shown, the rows are measured again and refilled around the top row.
     void SetViewFont(LPCSTR pszFaceName, int nPointSize);
-    // 0xFFFFFFFF leaves a colour unchanged; dropped while no display mode exists. Each
-    // OpenFile makes a new display mode with the default colours.
+    // 0xFFFFFFFF leaves a colour unchanged. The colours hold for every file shown after.
     void SetColors(COLORREF crText, COLORREF crBack, COLORREF crSelText, COLORREF crSelBack,
                    BOOL bRedraw);
     // File offsets in halves (end not included); an end of all ones is the end of the file.
@@ -84,11 +87,13 @@ public:
     // CF_UNICODETEXT from UTF-8 bytes, decoded as they are shown.
     BOOL CopyToClipboardUtf8(const BYTE* pData, int nCount);
 
+    int LineHeight() const { return static_cast<int>(m_settings.LineHeight()); }
+
     CViewFont m_font;
     int m_nPointSize;
-    int m_nLineHeight;
     UINT m_nWheelScrollLines;  // WHEEL_PAGESCROLL: a page per notch
     CString m_strFilePath;
+    // The type shown, as OpenFile takes it: told, never acted on outside CreateDisplayMode.
     short m_nDisplayType;
     BOOL m_bSelecting;  // a drag is under way and holds the mouse capture
     // Find, F3 and Shift+F3: starts a search from the end of the selection (its start, going
@@ -96,22 +101,27 @@ public:
     // through a window of its own; the answer comes back as a message: the match selected and
     // scrolled into view, or a box. FALSE when nothing can be searched (no file, no text, hex
     // that does not read, text the mode's encoding cannot hold) or a search is running.
-    BOOL StartFind(const FindQuery& query);
+    BOOL StartFind(const FindQuery& query) override;
     // The go-to box's place, as GoToPlace reads it (a line only in the text modes). An offset
     // or a share scrolls at once; a line starts a count of line ends, run like a find. FALSE
     // when the text is no place in this file.
-    BOOL StartGoTo(const CString& strPlace);
+    BOOL StartGoTo(const CString& strPlace) override;
     // The first byte of the top row shown (0 without a file).
     LONGLONG GetTopOffset() const { return TopRowOffset(); }
     // Stops a running find or count and waits for it; the view and the selection stay.
-    void StopSearch();
-    BOOL IsSearching() const;
+    void StopSearch() override;
+    BOOL IsSearching() const override;
     // Ctrl+F: the find box, made or brought up. Ctrl+G: the go-to box, modal.
     void ShowFindBox();
     void ShowGoToBox();
     // F3 (or Shift+F3 with FALSE): the last query in that direction, or the find box when there
     // is none yet.
-    void FindAgain(bool bForward);
+    void FindAgain(bool bForward) override;
+    HWND FindTargetWindow() const override { return m_hWnd; }
+    const FindQuery& LastFind() const override { return m_lastFind; }
+    void SetLastFind(const FindQuery& query) override { m_lastFind = query; }
+    bool TakesHexNeedle() const override;
+    bool CountsLines() const override;
 
     FindQuery m_lastFind;  // remembered while the control lives
     CFileWindow m_file;
@@ -125,14 +135,25 @@ protected:
     void PreSubclassWindow() override;
 
     BOOL RegisterWindowClass();
-    short DetectDisplayType();
-    CViewMode* CreateDisplayMode(int nType);
+    DetectedType DetectDisplayType();
+    // The one place that knows the display types. kMarkInView: no detection ran, and the mode
+    // skips its encoding's signature where the file begins with it.
+    static constexpr int kMarkInView = -1;
+    CViewMode* CreateDisplayMode(int nType, int nSignature);
     LRESULT NotifyParent(UINT nCode);
     // Sends the notification, its header filled in with the control and nCode, to the owner
     // (else the parent); 0 when there is none.
     LRESULT SendNotify(NMHDR& hdr, UINT nCode);
+    // Measures the font's line height and character width into the settings.
     void UpdateLineHeight();
+    // After a new font: the rows measured again around the top row, the bars and the picture.
+    void Remeasure();
     void UpdateScrollPos();
+    // The horizontal bar from the widest row the mode has loaded: none while every row fits
+    // the client width, else a range that reaches that row's last column, 150 at least.
+    void UpdateHorzRange();
+    // Whole columns the client width shows right of the margin.
+    LONGLONG VisibleColumns() const;
     void DrawContents(CDC* pDC);
     // Rows on screen: the client height over the line height, plus a partly visible one.
     UINT VisibleLineCount() const;
@@ -149,6 +170,8 @@ protected:
     // Fills a clipboard block of the format (CF_TEXT or CF_UNICODETEXT) from the bytes and puts
     // it on the clipboard; bSignature: a first U+FEFF is the file's signature, left out.
     BOOL PutText(UINT nFormat, const BYTE* pData, int nCount, bool bSignature);
+    // The same for a block the display mode fills from the selected bytes.
+    BOOL PutModeText(const BYTE* pData, int nCount, LONGLONG nFirst);
     // Saves the selection unless the target is the file shown, which saving would destroy.
     BOOL SaveSelectionAs(const CString& strTarget);
 
@@ -203,4 +226,6 @@ private:
     DWORD m_dwSearchStart = 0;
     std::unique_ptr<CFindBox> m_pFindBox;
     std::unique_ptr<CSearchProgressBox> m_pProgress;
+    ViewSettings m_settings;
+    int m_nHorzMax = -1;  // the horizontal range last set; -1: none yet
 };

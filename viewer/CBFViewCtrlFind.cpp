@@ -17,10 +17,8 @@
 #include "viewer/CSearchWorker.h"
 #include "viewer/UiLanguage.h"
 #include "viewer/modes/CViewMode.h"
-#include "viewer/modes/FindFoldTables.h"
+#include "viewer/modes/FindNeedle.h"
 #include "viewer/modes/GoToPlace.h"
-#include "viewer/modes/TextFind.h"
-#include "viewer/modes/Utf8Text.h"
 
 namespace {
 
@@ -32,68 +30,6 @@ constexpr DWORD kProgressDelayMs = 190;
 // Columns left of a match scrolled into view, so that it is seen with what precedes it.
 constexpr LONGLONG kColumnsBefore = 4;
 
-enum class Encoded { Ok, Empty, NotInEncoding, BadHex };
-
-// The text in a code page; a character the code page lacks makes it unfindable there.
-Encoded ToCodePage(UINT nCodePage, const std::wstring& str, std::vector<uint8_t>& out) {
-    if (str.empty()) return Encoded::Empty;
-    if (str.size() > TextFind::kMaxNeedle) return Encoded::NotInEncoding;
-    const int nChars = static_cast<int>(str.size());
-    const DWORD dwFlags = nCodePage == CP_UTF8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
-    BOOL bDefault = FALSE;
-    BOOL* pDefault = nCodePage == CP_UTF8 ? nullptr : &bDefault;
-    const int n = ::WideCharToMultiByte(nCodePage, dwFlags, str.data(), nChars, nullptr, 0, nullptr, pDefault);
-    if (n <= 0 || bDefault) return Encoded::NotInEncoding;
-    out.resize(static_cast<size_t>(n));
-    if (::WideCharToMultiByte(nCodePage, dwFlags, str.data(), nChars, reinterpret_cast<char*>(out.data()), n,
-                              nullptr, pDefault) != n ||
-        bDefault)
-        return Encoded::NotInEncoding;
-    return Encoded::Ok;
-}
-
-// The query in the display mode's own bytes, with the fold that mode's letters need.
-Encoded MakeNeedle(const FindQuery& query, short nDisplayType, FindNeedle& needle) {
-    needle = FindNeedle();
-    if (query.strText.empty()) return Encoded::Empty;
-    switch (nDisplayType) {
-    case DISPLAY_UNICODE:
-        if (query.strText.size() > TextFind::kMaxNeedle / 2) return Encoded::NotInEncoding;
-        for (const wchar_t w : query.strText) {
-            needle.bytes.push_back(static_cast<uint8_t>(w & 0xFF));
-            needle.bytes.push_back(static_cast<uint8_t>((w >> 8) & 0xFF));
-        }
-        needle.nUnit = 2;
-        if (!query.bMatchCase) {
-            needle.fold = FindNeedle::Fold::UnitTable;
-            needle.pUnitFold = FindFoldTables::Utf16Units();
-        }
-        return Encoded::Ok;
-    case DISPLAY_UTF8: {
-        const Encoded e = ToCodePage(CP_UTF8, query.strText, needle.bytes);
-        if (!query.bMatchCase) needle.fold = FindNeedle::Fold::Utf8Latin1;
-        return e;
-    }
-    case DISPLAY_BINARY:
-        if (query.bHex) {
-            std::vector<uint8_t> text;
-            if (ToCodePage(CP_ACP, query.strText, text) != Encoded::Ok) return Encoded::BadHex;
-            text.push_back(0);
-            return FindNeedle::ParseHex(reinterpret_cast<const char*>(text.data()), needle.bytes) ? Encoded::Ok
-                                                                                                   : Encoded::BadHex;
-        }
-        break;
-    default:
-        break;
-    }
-    const Encoded e = ToCodePage(CP_ACP, query.strText, needle.bytes);
-    if (!query.bMatchCase) {
-        needle.fold = FindNeedle::Fold::ByteTable;
-        needle.pByteFold = FindFoldTables::AnsiBytes();
-    }
-    return e;
-}
-
 }  // namespace
 
 // ---- find ----
@@ -101,24 +37,24 @@ Encoded MakeNeedle(const FindQuery& query, short nDisplayType, FindNeedle& needl
 BOOL CBFViewCtrl::StartFind(const FindQuery& query) {
     if (!IsWindow() || !m_pMode || m_pSearch) return FALSE;
     FindNeedle needle;
-    switch (MakeNeedle(query, m_nDisplayType, needle)) {
-    case Encoded::Empty:
+    switch (m_pMode->MakeNeedle(query.strText, query.bMatchCase, query.bHex && m_pMode->TakesHexNeedle(), needle)) {
+    case NeedleFit::Empty:
         return FALSE;
-    case Encoded::BadHex: {
+    case NeedleFit::BadHex: {
         AfxMessageBox(UiText(UiTextId::FindBadHex, {query.strText}).c_str(), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    case Encoded::NotInEncoding:
+    case NeedleFit::NotInEncoding:
         // No byte of this file's encoding spells it: not found, without reading the file.
         m_strSearchText = query.strText;
         m_bSeekingLine = false;
         ReportNotFound();
         return TRUE;
-    case Encoded::Ok:
+    case NeedleFit::Ok:
         break;
     }
     LONGLONG nFrom = TopRowOffset();
-    if (m_pMode->HasSelection()) nFrom = (query.bForward ? m_pMode->m_nSelEnd : m_pMode->m_nSelStart) - 1;
+    if (m_pMode->HasSelection()) nFrom = (query.bForward ? m_pMode->SelEnd() : m_pMode->SelStart()) - 1;
 
     std::unique_ptr<CSearchWorker> pWorker(new (std::nothrow) CSearchWorker);
     if (!pWorker || !pWorker->StartFind(m_file.GetPath(), needle, nFrom, query.bForward, m_hWnd, kSearchEnded,
@@ -143,8 +79,8 @@ void CBFViewCtrl::FindAgain(bool bForward) {
 
 LONGLONG CBFViewCtrl::TopRowOffset() const {
     if (!m_pMode) return 0;
-    const LONGLONG nPos = m_pMode->DataToPos(m_pMode->Row(m_pMode->m_nTopLine).pStart);
-    return nPos > 0 ? nPos - 1 : m_file.m_nViewStart;
+    const LONGLONG nPos = m_pMode->DataToPos(m_pMode->Row(m_pMode->TopLine()).pStart);
+    return nPos > 0 ? nPos - 1 : m_file.ViewStart();
 }
 
 // ---- go to ----
@@ -152,17 +88,17 @@ LONGLONG CBFViewCtrl::TopRowOffset() const {
 BOOL CBFViewCtrl::StartGoTo(const CString& strPlace) {
     if (!IsWindow() || !m_pMode || m_pSearch) return FALSE;
     GoToPlace place;
-    if (!GoToPlace::Parse(strPlace, m_nDisplayType != DISPLAY_BINARY, place)) return FALSE;
+    if (!GoToPlace::Parse(strPlace, m_pMode->CountsLines(), place)) return FALSE;
     if (place.kind != GoToPlace::Kind::Line) {
-        const LONGLONG nOffset = place.OffsetIn(m_file.m_nFileSize);
+        const LONGLONG nOffset = place.OffsetIn(m_file.FileSize());
         if (nOffset < 0) return FALSE;
         ShowPlace(nOffset, 0, true);
         NotifySearch(SearchOutcome::Found, nOffset, 0);
         return TRUE;
     }
-    const unsigned nUnit = m_nDisplayType == DISPLAY_UNICODE ? 2 : 1;
+    const unsigned nUnit = m_pMode->GetUnitSize() > 1 ? static_cast<unsigned>(m_pMode->GetUnitSize()) : 1;
     std::unique_ptr<CSearchWorker> pWorker(new (std::nothrow) CSearchWorker);
-    if (!pWorker || !pWorker->StartLineSeek(m_file.GetPath(), place.nValue, nUnit, m_file.m_wBomSize, m_hWnd,
+    if (!pWorker || !pWorker->StartLineSeek(m_file.GetPath(), place.nValue, nUnit, m_pMode->SignatureSize(), m_hWnd,
                                             kSearchEnded, ++m_nSearchTag))
         return FALSE;
     m_pSearch = std::move(pWorker);
@@ -175,6 +111,10 @@ BOOL CBFViewCtrl::StartGoTo(const CString& strPlace) {
 // ---- the running search ----
 
 BOOL CBFViewCtrl::IsSearching() const { return m_pSearch != nullptr; }
+
+bool CBFViewCtrl::TakesHexNeedle() const { return m_pMode && m_pMode->TakesHexNeedle(); }
+
+bool CBFViewCtrl::CountsLines() const { return !m_pMode || m_pMode->CountsLines(); }
 
 void CBFViewCtrl::StopSearch() {
     if (!m_pSearch) return;
@@ -246,6 +186,11 @@ void CBFViewCtrl::OnSearchEnded(WPARAM nTag) {
         NotifySearch(SearchOutcome::Cancelled, -1, 0);
         return;
     default:
+        // The file was cut or lost under the search: the rows on screen may be gone with it.
+        // Painting now reads them, and a view that lost them shows the background at once,
+        // not after the box or the owner's answer.
+        Invalidate(TRUE);
+        UpdateWindow();
         if (NotifySearch(SearchOutcome::ReadFailed, -1, 0)) return;
         AfxMessageBox(UiText(UiTextId::FindReadStopped), MB_OK | MB_ICONEXCLAMATION);
         return;
@@ -274,10 +219,10 @@ LONGLONG CBFViewCtrl::RowOnScreen(LONGLONG nOffset) const {
     if (!m_pMode) return -1;
     CRect rc;
     GetClientRect(rc);
-    const UINT nLine = m_nLineHeight > 0 ? static_cast<UINT>(m_nLineHeight) : 1;
+    const UINT nLine = m_settings.LineHeight() > 0 ? m_settings.LineHeight() : 1;
     const UINT nWhole = rc.Height() > 0 && static_cast<UINT>(rc.Height()) >= nLine ? rc.Height() / nLine : 1;
-    const LONGLONG nEnd = static_cast<LONGLONG>(m_pMode->m_nTopLine) + nWhole;
-    for (LONGLONG i = m_pMode->m_nTopLine; i < nEnd && i <= m_pMode->m_nLastLine; ++i) {
+    const LONGLONG nEnd = static_cast<LONGLONG>(m_pMode->TopLine()) + nWhole;
+    for (LONGLONG i = m_pMode->TopLine(); i < nEnd && i <= m_pMode->LastLine(); ++i) {
         const LINEINFO& row = m_pMode->Row(i);
         const LONGLONG nPos = m_pMode->DataToPos(row.pStart);
         if (nPos <= 0) continue;
@@ -292,22 +237,23 @@ void CBFViewCtrl::ShowPlace(LONGLONG nOffset, LONGLONG nLength, bool bJump) {
     if (!m_pMode) return;
     LONGLONG nRow = bJump ? -1 : RowOnScreen(nOffset);
     if (nRow < 0) {
-        const BOOL bMoved = nOffset >= m_file.m_nFileSize ? m_pMode->ScrollToBottom()
+        const BOOL bMoved = nOffset >= m_file.FileSize() ? m_pMode->ScrollToBottom()
                                                           : m_pMode->ScrollToPosition(nOffset + 1);
         if (CloseIfReadFailed()) return;
         // A found match gets a few rows of what leads up to it; a go-to is put at the top.
-        for (UINT i = 0; bMoved && !bJump && i < m_pMode->m_nVisibleLines / 3; ++i)
+        for (UINT i = 0; bMoved && !bJump && i < m_pMode->VisibleLines() / 3; ++i)
             if (!m_pMode->LineUp() || CloseIfReadFailed()) break;
         if (!m_pMode) return;
         m_pMode->UpdateScrollPos();
+        UpdateHorzRange();
         nRow = RowOnScreen(nOffset);
     }
     if (nRow >= 0) ShowColumns(nRow, nOffset, nLength);
     Invalidate(TRUE);
 }
 
-// Columns count what the modes skip when scrolled sideways: bytes, UTF-16 units for the
-// Unicode modes (UTF-8 decoded). A tab counts as one column, as the scrolling does.
+// Columns count what the mode skips when scrolled sideways (ColumnOf). A tab counts as one
+// column, as the scrolling does.
 void CBFViewCtrl::ShowColumns(LONGLONG nRow, LONGLONG nOffset, LONGLONG nLength) {
     const LINEINFO& row = m_pMode->Row(nRow);
     const LONGLONG nRowStart = m_pMode->DataToPos(row.pStart) - 1;
@@ -316,9 +262,7 @@ void CBFViewCtrl::ShowColumns(LONGLONG nRow, LONGLONG nOffset, LONGLONG nLength)
         LONGLONG nBytes = nAt - nRowStart;
         if (nBytes < 0) nBytes = 0;
         if (nBytes > row.nLength) nBytes = row.nLength;
-        if (m_nDisplayType == DISPLAY_UTF8)
-            return static_cast<LONGLONG>(Utf8Text::Utf16Length(row.pStart, static_cast<size_t>(nBytes)));
-        return m_nDisplayType == DISPLAY_UNICODE ? nBytes / 2 : nBytes;
+        return m_pMode->ColumnOf(row, static_cast<UINT>(nBytes));
     };
     const LONGLONG nFirst = column(nOffset);
     const LONGLONG nLast = column(nOffset + nLength);
@@ -326,18 +270,7 @@ void CBFViewCtrl::ShowColumns(LONGLONG nRow, LONGLONG nOffset, LONGLONG nLength)
     SCROLLINFO si = {};
     si.cbSize = sizeof(si);
     if (!GetScrollInfo(SB_HORZ, &si, SIF_ALL)) return;
-    CRect rc;
-    GetClientRect(rc);
-    LONGLONG nColumns = 1;
-    {
-        CClientDC dc(this);
-        ScopedSelection font(dc, m_font.GetSafeHandle());
-        TEXTMETRICA tm = {};
-        if (dc.GetTextMetrics(&tm) && tm.tmAveCharWidth > 0) {
-            const LONGLONG nWidth = static_cast<LONGLONG>(rc.Width()) - m_pMode->m_nLeftMargin;
-            nColumns = nWidth > tm.tmAveCharWidth ? nWidth / tm.tmAveCharWidth : 1;
-        }
-    }
+    const LONGLONG nColumns = VisibleColumns();
     if (nFirst >= si.nPos && nLast <= si.nPos + nColumns) return;
     LONGLONG nPos = nFirst > kColumnsBefore ? nFirst - kColumnsBefore : 0;
     if (nLast > nPos + nColumns) nPos = nFirst;  // longer than the screen: its start

@@ -4,9 +4,8 @@
 
 #include "framework/CDialogTemplate.h"
 #include "viewer/BoxPlacement.h"
-#include "viewer/CBFViewCtrl.h"
+#include "viewer/IFindTarget.h"
 #include "viewer/UiLanguage.h"
-#include "viewer/modes/TypeDetection.h"
 
 namespace {
 
@@ -16,12 +15,17 @@ bool IsChecked(HWND hDlg, int nId) { return ::IsDlgButtonChecked(hDlg, nId) == B
 
 }  // namespace
 
-CFindBox::CFindBox(CBFViewCtrl* pCtrl) : CDialog(0), m_pCtrl(pCtrl) {}
+CFindBox::CFindBox(IFindTarget* pTarget) : CDialog(0), m_pTarget(pTarget) {}
+
+HWND CFindBox::TargetWindow() const {
+    const HWND hWnd = m_pTarget ? m_pTarget->FindTargetWindow() : nullptr;
+    return hWnd && ::IsWindow(hWnd) ? hWnd : nullptr;
+}
 
 CFindBox::~CFindBox() { DestroyAttachedWindow(); }
 
 BOOL CFindBox::Open() {
-    if (!m_pCtrl || !m_pCtrl->IsWindow()) return FALSE;
+    if (!TargetWindow()) return FALSE;
     if (!m_hWnd) {
         try {
             CDialogTemplate t(UiText(UiTextId::FindCaption), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 236, 60);
@@ -39,11 +43,11 @@ BOOL CFindBox::Open() {
                 .Add(IDOK, CDialogTemplate::Button, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 178, 7, 52, 14,
                      UiText(UiTextId::FindNext))
                 .Add(IDCANCEL, CDialogTemplate::Button, BS_PUSHBUTTON | WS_TABSTOP, 178, 25, 52, 14, UiText(UiTextId::ButtonCancel));
-            if (!CreateIndirect(t.Get(), ::GetAncestor(m_pCtrl->m_hWnd, GA_ROOT))) return FALSE;
+            if (!CreateIndirect(t.Get(), ::GetAncestor(TargetWindow(), GA_ROOT))) return FALSE;
         } catch (...) {
             return FALSE;
         }
-        PlaceBoxOverControl(m_hWnd, m_pCtrl->m_hWnd, BoxPlace::TopRight);
+        PlaceBoxOverControl(m_hWnd, TargetWindow(), BoxPlace::TopRight);
     }
     UpdateHexEnabled();
     ShowWindow(SW_SHOW);
@@ -56,34 +60,34 @@ void CFindBox::Close() {
     if (!m_hWnd) return;
     const bool bActive = ::GetActiveWindow() == m_hWnd;
     DestroyWindow();
-    if (bActive && m_pCtrl && m_pCtrl->IsWindow()) m_pCtrl->SetFocus();
+    if (bActive && TargetWindow()) ::SetFocus(TargetWindow());
 }
 
 BOOL CFindBox::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F3 && m_pCtrl) {
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F3 && m_pTarget) {
         // What the box shows is what a person means to find again, even before Find Next.
-        m_pCtrl->m_lastFind = ReadQuery();
-        m_pCtrl->FindAgain(::GetKeyState(VK_SHIFT) >= 0);
+        m_pTarget->SetLastFind(ReadQuery());
+        m_pTarget->FindAgain(::GetKeyState(VK_SHIFT) >= 0);
         return TRUE;
     }
     return CDialog::PreTranslateMessage(pMsg);
 }
 
 BOOL CFindBox::OnInitDialog() {
-    if (m_pCtrl) ShowQuery(m_pCtrl->m_lastFind);
+    if (m_pTarget) ShowQuery(m_pTarget->LastFind());
     return FALSE;  // the focus is set once the box is shown
 }
 
 void CFindBox::OnOK() {
-    if (!m_pCtrl) return;
-    m_pCtrl->m_lastFind = ReadQuery();
+    if (!m_pTarget) return;
+    m_pTarget->SetLastFind(ReadQuery());
     // Nothing to look for (no text, hex that does not read, no file): the box stays as it is.
-    if (!m_pCtrl->StartFind(m_pCtrl->m_lastFind)) ::MessageBeep(MB_ICONEXCLAMATION);
+    if (!m_pTarget->StartFind(m_pTarget->LastFind())) ::MessageBeep(MB_ICONEXCLAMATION);
 }
 
 void CFindBox::OnCancel() {
-    if (m_pCtrl && m_pCtrl->IsSearching())
-        m_pCtrl->StopSearch();
+    if (m_pTarget && m_pTarget->IsSearching())
+        m_pTarget->StopSearch();
     else
         Close();
 }
@@ -112,12 +116,12 @@ FindQuery CFindBox::ReadQuery() const {
     }
     query.bMatchCase = IsChecked(m_hWnd, IDC_FIND_MATCHCASE);
     query.bForward = !IsChecked(m_hWnd, IDC_FIND_UP);
-    query.bHex = m_pCtrl && m_pCtrl->m_nDisplayType == DISPLAY_BINARY && IsChecked(m_hWnd, IDC_FIND_HEX);
+    query.bHex = m_pTarget && m_pTarget->TakesHexNeedle() && IsChecked(m_hWnd, IDC_FIND_HEX);
     return query;
 }
 
 void CFindBox::UpdateHexEnabled() {
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_FIND_HEX), m_pCtrl && m_pCtrl->m_nDisplayType == DISPLAY_BINARY);
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_FIND_HEX), m_pTarget && m_pTarget->TakesHexNeedle());
 }
 
 void CFindBox::FocusText() {

@@ -10,7 +10,7 @@
 #include "framework/CDialog.h"
 #include "viewer/FindQuery.h"
 
-class CBFViewCtrl;
+class IFindTarget;
 
 class CFindBox : public CDialog {
 public:
@@ -22,7 +22,7 @@ public:
         IDC_FIND_DOWN,
     };
 
-    explicit CFindBox(CBFViewCtrl* pCtrl);
+    explicit CFindBox(IFindTarget* pTarget);
     // Safe while the box is open: the window goes first.
     ~CFindBox() override;
 
@@ -44,10 +44,12 @@ protected:
 
 private:
     void ShowQuery(const FindQuery& query);
-    // Hex bytes only for a control that shows a file as bytes.
+    // Hex bytes only where the file shown takes them.
     FindQuery ReadQuery() const;
     void UpdateHexEnabled();
     void FocusText();
 
-    CBFViewCtrl* m_pCtrl;
+    IFindTarget* m_pTarget;
+    // The target's window, or NULL when it has none.
+    HWND TargetWindow() const;
 };

@@ -3,16 +3,16 @@
 #include "framework/AnsiWide.h"
 #include "framework/CDialogTemplate.h"
 #include "viewer/BoxPlacement.h"
-#include "viewer/CBFViewCtrl.h"
+#include "viewer/IFindTarget.h"
 #include "viewer/UiLanguage.h"
-#include "viewer/modes/TypeDetection.h"
 
-CGoToBox::CGoToBox(CBFViewCtrl* pCtrl) : CDialog(0), m_pCtrl(pCtrl) {}
+CGoToBox::CGoToBox(IFindTarget* pTarget) : CDialog(0), m_pTarget(pTarget) {}
 
 INT_PTR CGoToBox::DoModal() {
-    if (!m_pCtrl || !m_pCtrl->IsWindow()) return -1;
+    m_hTarget = m_pTarget ? m_pTarget->FindTargetWindow() : nullptr;
+    if (!m_hTarget || !::IsWindow(m_hTarget)) return -1;
     // Lines are counted only where the file is shown as text.
-    const wchar_t* pszLabel = m_pCtrl->m_nDisplayType == DISPLAY_BINARY
+    const wchar_t* pszLabel = !m_pTarget->CountsLines()
                                ? UiText(UiTextId::GoToLabelBinary)
                                : UiText(UiTextId::GoToLabelText);
     try {
@@ -22,7 +22,7 @@ INT_PTR CGoToBox::DoModal() {
             .Add(IDOK, CDialogTemplate::Button, BS_DEFPUSHBUTTON | WS_TABSTOP, 137, 38, 50, 14, UiText(UiTextId::ButtonOk))
             .Add(IDCANCEL, CDialogTemplate::Button, BS_PUSHBUTTON | WS_TABSTOP, 193, 38, 50, 14, UiText(UiTextId::ButtonCancel));
         InitModalIndirect(t.Get());
-        m_hWndOwner = ::GetAncestor(m_pCtrl->m_hWnd, GA_ROOT);
+        m_hWndOwner = ::GetAncestor(m_hTarget, GA_ROOT);
         // An owner that is no dialog does not give the focus back to the control by itself.
         const HWND hFocus = ::GetFocus();
         const INT_PTR nResult = CDialog::DoModal();
@@ -36,7 +36,7 @@ INT_PTR CGoToBox::DoModal() {
 }
 
 BOOL CGoToBox::OnInitDialog() {
-    PlaceBoxOverControl(m_hWnd, m_pCtrl->m_hWnd, BoxPlace::Centre);
+    PlaceBoxOverControl(m_hWnd, m_hTarget, BoxPlace::Centre);
     ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(m_hWnd, IDC_GOTO_PLACE)), TRUE);
     return FALSE;
 }
@@ -44,7 +44,7 @@ BOOL CGoToBox::OnInitDialog() {
 void CGoToBox::OnOK() {
     const HWND hPlace = ::GetDlgItem(m_hWnd, IDC_GOTO_PLACE);
     const CString strPlace = TextOf(hPlace);
-    if (m_pCtrl->StartGoTo(strPlace)) {
+    if (m_pTarget->StartGoTo(strPlace)) {
         EndDialog(IDOK);
         return;
     }

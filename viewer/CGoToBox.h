@@ -6,13 +6,13 @@
 
 #include "framework/CDialog.h"
 
-class CBFViewCtrl;
+class IFindTarget;
 
 class CGoToBox : public CDialog {
 public:
     enum : WORD { IDC_GOTO_LABEL = 1001, IDC_GOTO_PLACE };
 
-    explicit CGoToBox(CBFViewCtrl* pCtrl);
+    explicit CGoToBox(IFindTarget* pTarget);
 
     // IDOK once the control took a place, IDCANCEL, or -1 when the box could not be made
     // (no control window among them). The focus goes back where it was.
@@ -23,5 +23,6 @@ protected:
     void OnOK() override;
 
 private:
-    CBFViewCtrl* m_pCtrl;
+    IFindTarget* m_pTarget;
+    HWND m_hTarget = nullptr;  // the target's window while the box runs
 };

@@ -2,15 +2,16 @@
 
 #include "framework/CDialogTemplate.h"
 #include "viewer/BoxPlacement.h"
-#include "viewer/CBFViewCtrl.h"
+#include "viewer/IFindTarget.h"
 #include "viewer/UiLanguage.h"
 
-CSearchProgressBox::CSearchProgressBox(CBFViewCtrl* pCtrl) : CDialog(0), m_pCtrl(pCtrl) {}
+CSearchProgressBox::CSearchProgressBox(IFindTarget* pTarget) : CDialog(0), m_pTarget(pTarget) {}
 
 CSearchProgressBox::~CSearchProgressBox() { DestroyAttachedWindow(); }
 
 BOOL CSearchProgressBox::Open(LPCWSTR pszWhat) {
-    if (!m_pCtrl || !m_pCtrl->IsWindow()) return FALSE;
+    const HWND hTarget = m_pTarget ? m_pTarget->FindTargetWindow() : nullptr;
+    if (!hTarget || !::IsWindow(hTarget)) return FALSE;
     try {
         m_strWhat = pszWhat ? pszWhat : L"";
         m_nPercent = 0;
@@ -22,12 +23,12 @@ BOOL CSearchProgressBox::Open(LPCWSTR pszWhat) {
         CDialogTemplate t(UiText(UiTextId::FindCaption), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 160, 44);
         t.Add(IDC_PROGRESS_TEXT, CDialogTemplate::Static, SS_LEFT | SS_NOPREFIX, 7, 9, 146, 10, "")
             .Add(IDCANCEL, CDialogTemplate::Button, BS_PUSHBUTTON | WS_TABSTOP, 103, 24, 50, 14, UiText(UiTextId::ButtonCancel));
-        if (!CreateIndirect(t.Get(), ::GetAncestor(m_pCtrl->m_hWnd, GA_ROOT))) return FALSE;
+        if (!CreateIndirect(t.Get(), ::GetAncestor(hTarget, GA_ROOT))) return FALSE;
         ShowText();
     } catch (...) {
         return FALSE;
     }
-    PlaceBoxOverControl(m_hWnd, m_pCtrl->m_hWnd, BoxPlace::BottomRight);
+    PlaceBoxOverControl(m_hWnd, hTarget, BoxPlace::BottomRight);
     ShowWindow(SW_SHOWNOACTIVATE);
     return TRUE;
 }
@@ -52,7 +53,7 @@ void CSearchProgressBox::OnOK() {}
 
 // The control's stop takes this box down, and may delete it: nothing of it is touched after.
 void CSearchProgressBox::OnCancel() {
-    if (m_pCtrl) m_pCtrl->StopSearch();
+    if (m_pTarget) m_pTarget->StopSearch();
 }
 
 void CSearchProgressBox::ShowText() {

@@ -7,13 +7,13 @@
 
 #include "framework/CDialog.h"
 
-class CBFViewCtrl;
+class IFindTarget;
 
 class CSearchProgressBox : public CDialog {
 public:
     enum : WORD { IDC_PROGRESS_TEXT = 1001 };
 
-    explicit CSearchProgressBox(CBFViewCtrl* pCtrl);
+    explicit CSearchProgressBox(IFindTarget* pTarget);
     // Safe while the box is open: the window goes first.
     ~CSearchProgressBox() override;
 
@@ -33,7 +33,7 @@ protected:
 private:
     void ShowText();
 
-    CBFViewCtrl* m_pCtrl;
+    IFindTarget* m_pTarget;
     std::wstring m_strWhat;
     int m_nPercent = 0;
 };

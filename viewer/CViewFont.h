@@ -22,7 +22,7 @@ public:
     void SetColor(COLORREF cr) { m_crFontColor = cr; }
 
     LOGFONTA m_logFont;
-    // Offered again by the font dialog; the text colours belong to the display mode.
+    // Offered again by the font dialog; the text colours are the view settings'.
     COLORREF m_crFontColor;
 
 private:

@@ -16,12 +16,14 @@
 
 #include "fileaccess/CFileWindow.h"
 #include "tests/fuzz/support/MemoryFile.h"
+#include "tests/support/ViewModeProbe.h"
 #include "viewer/modes/CAsciiMode.h"
 #include "viewer/modes/CBinaryMode.h"
 #include "viewer/modes/CUnicodeMode.h"
 #include "viewer/modes/CUtf8Mode.h"
 #include "viewer/modes/Utf8Text.h"
 #include "viewer/modes/ScrollMapping.h"
+#include "viewer/modes/ViewSettings.h"
 
 namespace {
 
@@ -46,50 +48,50 @@ public:
     Checker(const CViewMode& m, const CFileWindow& f, Kind kind, int nBytesPerLine)
         : m_m(m), m_f(f), m_kind(kind), m_nBytesPerLine(nBytesPerLine), m_nUnit(kind == kUnicode ? 2 : 1) {}
 
-    bool Empty() const { return m_m.Row(m_m.m_nFirstLine).pStart == nullptr; }
-    LONGLONG OffsetOf(const BYTE* p) const { return m_f.m_nViewStart + static_cast<LONGLONG>(p - m_f.m_pView); }
+    bool Empty() const { return m_m.Row(m_m.FirstLine()).pStart == nullptr; }
+    LONGLONG OffsetOf(const BYTE* p) const { return m_f.ViewStart() + static_cast<LONGLONG>(p - m_f.View()); }
     // Where row i's next line begins: its pNext, or the view end for the row that reaches it.
     const BYTE* RowEnd(UINT i) const {
-        const LINEINFO& r = m_m.m_lines[i];
-        return r.pNext ? r.pNext : m_f.m_pView + m_f.m_dwViewLength;
+        const LINEINFO& r = m_m.Row(i);
+        return r.pNext ? r.pNext : m_f.View() + m_f.ViewLength();
     }
 
     void Table() const {
         const CViewMode& m = m_m;
         // A prepend that finds no line may leave the first row one past the table: empty.
-        if (m.m_nFirstLine > MAX_LINES || m.m_nTopLine >= MAX_LINES || m.m_nLastLine >= MAX_LINES)
-            Fail("an index outside the table", m.m_nFirstLine, m.m_nLastLine);
-        if (m_f.m_pView && m_f.m_nViewStart + m_f.m_dwViewLength > m_f.m_nFileSize)
-            Fail("a view past the end of the file", m_f.m_nViewStart, m_f.m_dwViewLength);
+        if (m.FirstLine() > MAX_LINES || m.TopLine() >= MAX_LINES || m.LastLine() >= MAX_LINES)
+            Fail("an index outside the table", m.FirstLine(), m.LastLine());
+        if (m_f.View() && m_f.ViewStart() + m_f.ViewLength() > m_f.FileSize())
+            Fail("a view past the end of the file", m_f.ViewStart(), m_f.ViewLength());
         if (Empty()) {
             for (UINT i = 0; i < MAX_LINES; ++i)
-                if (m.m_lines[i].pStart) Fail("a row in an empty table", i);
+                if (m.Row(i).pStart) Fail("a row in an empty table", i);
             return;
         }
-        if (!m_f.m_pView) Fail("rows without a view");
-        if (m.m_nFirstLine > m.m_nTopLine || m.m_nTopLine > m.m_nLastLine)
-            Fail("the top row outside the rows", m.m_nTopLine, m.m_nFirstLine);
+        if (!m_f.View()) Fail("rows without a view");
+        if (m.FirstLine() > m.TopLine() || m.TopLine() > m.LastLine())
+            Fail("the top row outside the rows", m.TopLine(), m.FirstLine());
         if (m_kind == kBinary && m_nBytesPerLine <= 0) Fail("rows with no line length");
         for (UINT i = 0; i < MAX_LINES; ++i) {
-            const bool bInside = i >= m.m_nFirstLine && i <= m.m_nLastLine;
-            if (bInside != (m.m_lines[i].pStart != nullptr)) Fail("rows with a gap, or outside first..last", i);
+            const bool bInside = i >= m.FirstLine() && i <= m.LastLine();
+            if (bInside != (m.Row(i).pStart != nullptr)) Fail("rows with a gap, or outside first..last", i);
             if (bInside) Row(i);
         }
-        for (UINT i = m.m_nFirstLine; i < m.m_nLastLine; ++i) {
-            const LINEINFO& r = m.m_lines[i];
+        for (UINT i = m.FirstLine(); i < m.LastLine(); ++i) {
+            const LINEINFO& r = m.Row(i);
             if (!r.pNext) Fail("a row reaching the view end with a row below it", i);
-            if (r.pNext != m.m_lines[i + 1].pStart) Fail("a row whose next line is not the row below", i);
+            if (r.pNext != m.Row(i + 1).pStart) Fail("a row whose next line is not the row below", i);
         }
     }
 
     // The top row shows the byte at offset o: it holds o, or o is the line end just before it.
     void Shows(LONGLONG o) const {
         if (Empty()) return;
-        const LINEINFO& top = m_m.m_lines[m_m.m_nTopLine];
+        const LINEINFO& top = m_m.Row(m_m.TopLine());
         const LONGLONG nData = OffsetOf(m_m.DataStart());
         if (o < nData) o = nData;
         const LONGLONG x = OffsetOf(top.pStart);
-        const LONGLONG e = OffsetOf(RowEnd(m_m.m_nTopLine));
+        const LONGLONG e = OffsetOf(RowEnd(m_m.TopLine()));
         if (o < x - 2 * m_nUnit - Slack() || o >= e) Fail("a jump that does not show its place", o, x);
     }
 
@@ -99,7 +101,7 @@ public:
         if (Empty()) return;
         const LONGLONG nData = OffsetOf(m_m.DataStart());
         if (o < nData) o = nData;
-        const LONGLONG e = OffsetOf(RowEnd(m_m.m_nLastLine));
+        const LONGLONG e = OffsetOf(RowEnd(m_m.LastLine()));
         const LONGLONG nRow = m_kind == kBinary ? m_nBytesPerLine : LONGLONG{CAsciiMode::kMaxLineBytes};
         if (e > o + 2 * m_nUnit + Slack() || e + nRow + 2 * m_nUnit <= o)
             Fail("a jump whose rows do not end at its place", o, e);
@@ -107,15 +109,15 @@ public:
 
     void EndsTheFile() const {
         if (Empty()) return;
-        if (RowEnd(m_m.m_nLastLine) != m_f.m_pView + m_f.m_dwViewLength || !m_m.ViewEndsFile())
+        if (RowEnd(m_m.LastLine()) != m_f.View() + m_f.ViewLength() || !m_m.ViewEndsFile())
             Fail("the bottom shows no end of the file");
-        if (m_m.m_nLastLine > static_cast<ULONGLONG>(m_m.m_nTopLine) + m_m.m_nVisibleLines - 1)
-            Fail("the last line below the screen", m_m.m_nLastLine, m_m.m_nTopLine);
+        if (m_m.LastLine() > static_cast<ULONGLONG>(m_m.TopLine()) + m_m.VisibleLines() - 1)
+            Fail("the last line below the screen", m_m.LastLine(), m_m.TopLine());
     }
 
     void BeginsTheFile() const {
         if (Empty()) return;
-        const LINEINFO& top = m_m.m_lines[m_m.m_nTopLine];
+        const LINEINFO& top = m_m.Row(m_m.TopLine());
         if (top.pStart != m_m.DataStart() || !m_m.ViewBeginsFile() || !(top.wFlags & LF_FIRSTLINE))
             Fail("the top shows no start of the file");
     }
@@ -131,9 +133,9 @@ private:
     }
 
     void Row(UINT i) const {
-        const LINEINFO& r = m_m.m_lines[i];
-        const BYTE* pView = m_f.m_pView;
-        const BYTE* pViewEnd = pView + m_f.m_dwViewLength;
+        const LINEINFO& r = m_m.Row(i);
+        const BYTE* pView = m_f.View();
+        const BYTE* pViewEnd = pView + m_f.ViewLength();
         const BYTE* pNext = RowEnd(i);
         if (Addr(r.pStart) < Addr(m_m.DataStart()) || Addr(r.pStart) > Addr(pViewEnd))
             Fail("a row starting outside the view", i);
@@ -185,7 +187,7 @@ private:
     // Whether a character of the view's text spans the boundary just before b.
     bool Splits(const BYTE* b) const {
         const BYTE* pData = m_m.DataStart();
-        const BYTE* pViewEnd = m_f.m_pView + m_f.m_dwViewLength;
+        const BYTE* pViewEnd = m_f.View() + m_f.ViewLength();
         if (m_kind == kUnicode) {
             if (b - pData < 2 || pViewEnd - b < 2) return false;
             const unsigned lo = b[0] | (b[1] << 8), hi = b[-2] | (b[-1] << 8);
@@ -234,29 +236,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (nFile != 0) Fail("a file that does not open", static_cast<long long>(nFile));
             return 0;
         }
+        ViewSettings settings;
+        settings.SetMetrics(16, 0);
         std::unique_ptr<CViewMode> mode;
         switch (kind) {
-        case kAscii: mode.reset(new CAsciiMode(nullptr, &window)); break;
+        case kAscii: mode.reset(new CAsciiMode(nullptr, &window, 0, &settings)); break;
         case kUnicode:
             // As the control does: the mark is skipped where the file has it.
-            window.m_wBomSize = nFile >= 2 && file[0] == 0xFF && file[1] == 0xFE ? 2 : 0;
-            mode.reset(new CUnicodeMode(nullptr, &window));
+            mode.reset(new CUnicodeMode(nullptr, &window, CUnicodeMode::MarkAt(file.get(), static_cast<DWORD>(nFile)), &settings));
             break;
         case kUtf8:
-            window.m_wBomSize = nFile >= 3 && file[0] == 0xEF && file[1] == 0xBB && file[2] == 0xBF ? 3 : 0;
-            mode.reset(new CUtf8Mode(nullptr, &window));
+            mode.reset(new CUtf8Mode(nullptr, &window, CUtf8Mode::MarkAt(file.get(), static_cast<DWORD>(nFile)), &settings));
             break;
         case kBinary: {
-            auto* p = new CBinaryMode(nullptr, &window);
-            p->m_nBytesPerLine = static_cast<short>(nBytesPerLine);
+            auto* p = new CBinaryMode(nullptr, &window, 0, &settings);
+            p->SetBytesPerLine(static_cast<short>(nBytesPerLine));
             mode.reset(p);
             break;
         }
         }
         CViewMode& m = *mode;
-        m.m_nLineHeight = 16;
-        m.m_nVisibleLines = nVisible;
-        m.m_nScrollRange = ScrollMapping::RangeForSize(window.m_nFileSize);
+        m.SetVisibleLines(nVisible);
+        ViewModeProbe::ScrollRange(m) = ScrollMapping::RangeForSize(window.FileSize());
         const Checker check(m, window, kind, nBytesPerLine);
 
         // FUZZ_TRACE=1 prints the table's indices after each step (reproducing a report).
@@ -274,25 +275,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 2: m.PageDown(); break;
             case 3: m.PageUp(); break;
             case 4: {
-                const UINT nThumb = arg % (m.m_nScrollRange + 1);
-                const LONGLONG nPos = ScrollMapping::PositionForThumb(nThumb, window.m_nFileSize, m.m_nScrollRange);
+                const UINT nThumb = arg % (m.ScrollRange() + 1);
+                const LONGLONG nPos = ScrollMapping::PositionForThumb(nThumb, window.FileSize(), m.ScrollRange());
                 const BOOL bJumped = m.ScrollToThumb(nThumb);
                 check.Table();
                 // The lower half shows the place on the top row, the upper half on the row after
                 // the last; the end of the range shows the end of the file.
-                if (bJumped && nPos >= 1 && nThumb < m.m_nScrollRange / 2) check.Shows(nPos - 1);
-                if (bJumped && nPos >= 1 && nThumb >= m.m_nScrollRange / 2) {
-                    if (nPos == window.m_nFileSize) check.EndsTheFile();
+                if (bJumped && nPos >= 1 && nThumb < m.ScrollRange() / 2) check.Shows(nPos - 1);
+                if (bJumped && nPos >= 1 && nThumb >= m.ScrollRange() / 2) {
+                    if (nPos == window.FileSize()) check.EndsTheFile();
                     else check.EndsBefore(nPos - 1);
                 }
                 break;
             }
             case 5: {
                 // 0 to one past the file's last position.
-                const LONGLONG nPos = static_cast<LONGLONG>(arg) * (window.m_nFileSize + 2) / 65536;
+                const LONGLONG nPos = static_cast<LONGLONG>(arg) * (window.FileSize() + 2) / 65536;
                 const BOOL bJumped = m.ScrollToPosition(nPos);
                 check.Table();
-                if (bJumped && nPos >= 1 && nPos <= window.m_nFileSize) check.Shows(nPos - 1);
+                if (bJumped && nPos >= 1 && nPos <= window.FileSize()) check.Shows(nPos - 1);
                 break;
             }
             case 6:
@@ -307,13 +308,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     check.EndsTheFile();
                 }
                 break;
-            case 8: m.m_nVisibleLines = 1u + (arg & 0xFF); break;  // the control was resized
+            case 8: m.SetVisibleLines(1u + (arg & 0xFF)); break;  // the control was resized
             }
             if (bTrace)
                 std::fprintf(stderr, "step %zu op %u arg %u: first %u top %u last %u, view %lld+%u of %lld\n", k,
-                             op, arg, m.m_nFirstLine, m.m_nTopLine, m.m_nLastLine,
-                             static_cast<long long>(window.m_nViewStart), window.m_dwViewLength,
-                             static_cast<long long>(window.m_nFileSize));
+                             op, arg, m.FirstLine(), m.TopLine(), m.LastLine(),
+                             static_cast<long long>(window.ViewStart()), window.ViewLength(),
+                             static_cast<long long>(window.FileSize()));
             check.Table();
         }
     }

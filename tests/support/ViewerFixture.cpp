@@ -75,7 +75,7 @@ bool ViewerTest::RowHasColour(int nRow, COLORREF cr) {
     m_ctrl.UpdateWindow();
     RECT rc = {};
     ::GetClientRect(m_ctrl.m_hWnd, &rc);
-    const int nLine = m_ctrl.m_nLineHeight;
+    const int nLine = m_ctrl.LineHeight();
     HDC hdc = ::GetDC(m_ctrl.m_hWnd);
     bool bFound = false;
     for (int y = nRow * nLine; y < (nRow + 1) * nLine && !bFound; ++y)
@@ -86,13 +86,13 @@ bool ViewerTest::RowHasColour(int nRow, COLORREF cr) {
 
 std::string ViewerTest::RowText(UINT nRow) const {
     const CViewMode* pMode = m_ctrl.m_pMode;
-    if (!pMode || nRow >= MAX_LINES || !pMode->m_lines[nRow].pStart) return std::string();
-    const LINEINFO& r = pMode->m_lines[nRow];
+    if (!pMode || nRow >= MAX_LINES || !pMode->Row(nRow).pStart) return std::string();
+    const LINEINFO& r = pMode->Row(nRow);
     return std::string(reinterpret_cast<const char*>(r.pStart), r.nLength);
 }
 
 std::string ViewerTest::TopRowText() const {
-    return m_ctrl.m_pMode ? RowText(m_ctrl.m_pMode->m_nTopLine) : std::string();
+    return m_ctrl.m_pMode ? RowText(m_ctrl.m_pMode->TopLine()) : std::string();
 }
 
 SCROLLINFO ViewerTest::Scroll(int nBar) const {
@@ -113,6 +113,10 @@ void ViewerTest::PumpMessages() {
 
 int ViewerTest::ScreenPixelsOtherThan(COLORREF cr) {
     PumpMessages();
+    return PixelsNowOtherThan(cr);
+}
+
+int ViewerTest::PixelsNowOtherThan(COLORREF cr) {
     RECT rc = {};
     ::GetClientRect(m_ctrl.m_hWnd, &rc);
     BITMAPINFO bi = {};

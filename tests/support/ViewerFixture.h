@@ -65,6 +65,8 @@ protected:
     // Runs the posted messages, then counts the pixels of the control's client area that the
     // screen shows in another colour than cr, with no repaint asked for: what is really there.
     int ScreenPixelsOtherThan(COLORREF cr);
+    // The same without running any message first: what the screen shows right now.
+    int PixelsNowOtherThan(COLORREF cr);
     // Whether the control's window carries the scroll bar (SB_HORZ or SB_VERT) now.
     bool BarShown(int nBar) const;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/ClipboardText.h"
+#include "viewer/modes/ClipboardText.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fileaccess/CFileWindow.h"
+#include "tests/support/FileWindowProbe.h"
 #include "viewer/modes/CAsciiMode.h"
 #include "viewer/modes/CBinaryMode.h"
 #include "viewer/modes/CUnicodeMode.h"
@@ -104,23 +105,20 @@ class ModeOnBytes {
 public:
     ModeOnBytes(Mode mode, const Bytes& bytes, const Place& place, bool bFlushEnd = true)
         : m_bytes(bytes, bFlushEnd) {
-        m_fw.m_pView = m_bytes.Data();
-        m_fw.m_dwViewLength = static_cast<DWORD>(bytes.size());
-        m_fw.m_nViewStart = place.nViewStart;
-        m_fw.m_nFileSize = place.nFileSize ? place.nFileSize : place.nViewStart + static_cast<LONGLONG>(bytes.size());
-        m_fw.m_wBomSize = place.wBomSize;
+        FileWindowProbe::ShowBytes(m_fw, m_bytes.Data(), static_cast<DWORD>(bytes.size()), place.nViewStart,
+                                   place.nFileSize ? place.nFileSize : place.nViewStart + static_cast<LONGLONG>(bytes.size()));
         switch (mode) {
-            case Mode::Ascii: m_pMode = std::make_unique<CAsciiMode>(nullptr, &m_fw); break;
-            case Mode::Unicode: m_pMode = std::make_unique<CUnicodeMode>(nullptr, &m_fw); break;
-            case Mode::Binary: m_pMode = std::make_unique<CBinaryMode>(nullptr, &m_fw); break;
+            case Mode::Ascii: m_pMode = std::make_unique<CAsciiMode>(nullptr, &m_fw, place.wBomSize); break;
+            case Mode::Unicode: m_pMode = std::make_unique<CUnicodeMode>(nullptr, &m_fw, place.wBomSize); break;
+            case Mode::Binary: m_pMode = std::make_unique<CBinaryMode>(nullptr, &m_fw, place.wBomSize); break;
         }
     }
 
     CViewMode& operator*() const { return *m_pMode; }
     CViewMode* operator->() const { return m_pMode.get(); }
-    const BYTE* At(size_t n) const { return m_fw.m_pView + n; }
-    size_t Offset(const BYTE* p) const { return static_cast<size_t>(p - m_fw.m_pView); }
-    const BYTE* End() const { return m_fw.m_pView + m_fw.m_dwViewLength; }
+    const BYTE* At(size_t n) const { return m_fw.View() + n; }
+    size_t Offset(const BYTE* p) const { return static_cast<size_t>(p - m_fw.View()); }
+    const BYTE* End() const { return m_fw.View() + m_fw.ViewLength(); }
     const BYTE* Data() const { return m_pMode->DataStart(); }
 
 private:
@@ -327,7 +325,7 @@ TEST(BinaryLines, NoLineLengthMeansNoLines) {
     for (short nWidth : {0, -80}) {
         SCOPED_TRACE(nWidth);
         ModeOnBytes m(Mode::Binary, Counting(100), kWholeFile);
-        static_cast<CBinaryMode&>(*m).m_nBytesPerLine = nWidth;
+        static_cast<CBinaryMode&>(*m).SetBytesPerLine(nWidth);
         UINT n = 0;
         EXPECT_EQ(LINE_BEYOND_VIEW, m->FindNextLine(m.At(0), &n));
         EXPECT_EQ(LINE_BEYOND_VIEW, m->FindLineBefore(m.End(), &n));

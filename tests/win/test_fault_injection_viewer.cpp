@@ -101,7 +101,7 @@ TEST_F(ViewerFaultTest, EveryFailedCopyAllocationLeavesTheClipboardAndTheNextCop
         ASSERT_EQ(m_ctrl.m_nDisplayType == DISPLAY_UNICODE, c.bUnicode);
         if (c.bScrollAway) {
             m_ctrl.ScrollToBottom();
-            ASSERT_GT(m_ctrl.m_file.m_nViewStart, c.nEnd);
+            ASSERT_GT(m_ctrl.m_file.ViewStart(), c.nEnd);
         }
         ASSERT_TRUE(m_ctrl.SetSelection(static_cast<DWORD>(c.nFirst), 0, static_cast<DWORD>(c.nEnd), 0));
         auto copied = [&] {
@@ -136,7 +136,7 @@ TEST_F(ViewerFaultTest, EveryFailedCopyAllocationLeavesTheClipboardAndTheNextCop
                 EXPECT_TRUE(boxes.empty()) << "no message";
                 EXPECT_EQ(ClipboardText(), std::make_pair(true, std::string("before")));
                 EXPECT_FALSE(ClipboardUnicodeText().first && ClipboardUnicodeText().second != L"before");
-                EXPECT_EQ(m_ctrl.m_pMode->m_pSelText, nullptr);
+                EXPECT_EQ(m_ctrl.m_pMode->SelectionText(), nullptr);
                 // The control goes on: the same copy without the fault puts the text there.
                 EXPECT_TRUE(m_ctrl.CopySelection());
                 EXPECT_TRUE(copied());
@@ -155,7 +155,7 @@ TEST_F(ViewerFaultTest, FileCutOrGrownWhileShownKeepsTheSizeReadAtOpening) {
         SCOPED_TRACE(bCut ? "truncated to half" : "grown by a quarter");
         const char* pszName = bCut ? "cut.txt" : "grown.txt";
         ASSERT_TRUE(OpenBytes(bytes, 0, pszName));
-        ASSERT_EQ(m_ctrl.m_file.m_nFileSize, nSize);
+        ASSERT_EQ(m_ctrl.m_file.FileSize(), nSize);
 
         // Another writer, sharing as the viewer does.
         ScopedHandle hOther(::CreateFileA(Path(pszName).c_str(), GENERIC_READ | GENERIC_WRITE,
@@ -184,18 +184,18 @@ TEST_F(ViewerFaultTest, FileCutOrGrownWhileShownKeepsTheSizeReadAtOpening) {
         // Jumps to both ends and through the middle: the end shown is the end read at opening.
         m_ctrl.ScrollToBottom();
         ASSERT_NE(m_ctrl.m_pMode, nullptr);
-        EXPECT_EQ(RowText(m_ctrl.m_pMode->m_nLastLine), lastLine);
-        EXPECT_LE(m_ctrl.m_file.m_nViewStart + static_cast<LONGLONG>(m_ctrl.m_file.m_dwViewLength), nSize);
+        EXPECT_EQ(RowText(m_ctrl.m_pMode->LastLine()), lastLine);
+        EXPECT_LE(m_ctrl.m_file.ViewStart() + static_cast<LONGLONG>(m_ctrl.m_file.ViewLength()), nSize);
         m_ctrl.ScrollToTop();
         m_ctrl.PageDown();
         m_ctrl.ScrollToBottom();
-        EXPECT_EQ(RowText(m_ctrl.m_pMode->m_nLastLine), lastLine);
-        EXPECT_EQ(m_ctrl.m_file.m_nFileSize, nSize);
+        EXPECT_EQ(RowText(m_ctrl.m_pMode->LastLine()), lastLine);
+        EXPECT_EQ(m_ctrl.m_file.FileSize(), nSize);
 
         // The whole file as it was opened, now read by its path: what the file holds there now.
         PutClipboardText("before");
         ASSERT_TRUE(m_ctrl.SetSelection(0, 0, 0xFFFFFFFF, -1));
-        EXPECT_EQ(m_ctrl.m_pMode->m_nSelEnd - m_ctrl.m_pMode->m_nSelStart, nSize);
+        EXPECT_EQ(m_ctrl.m_pMode->SelEnd() - m_ctrl.m_pMode->SelStart(), nSize);
         EXPECT_TRUE(m_ctrl.CopySelection());
         const auto clip = ClipboardText();
         ASSERT_TRUE(clip.first);

@@ -255,7 +255,7 @@ TEST_F(FileRangeTest, TheSourceIsNeverSavedOverWhateverItsSpelling) {
         EXPECT_TRUE(CFileRange::Copy(target.c_str(), m_source.c_str(), 64, 10, 1000));
         EXPECT_EQ(Pattern(10, 1000), testpaths::ReadFileBytes(target));
         if (bShown) {
-            EXPECT_EQ(PatternAt(0), static_cast<char>(window.m_pView[0]));
+            EXPECT_EQ(PatternAt(0), static_cast<char>(window.View()[0]));
         }
     }
 }

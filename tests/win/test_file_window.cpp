@@ -60,29 +60,29 @@ protected:
     }
 
     static void ExpectShowsPattern(const CFileWindow& fw) {
-        ASSERT_NE(nullptr, fw.m_pView);
-        ASSERT_GT(fw.m_dwViewLength, 0u);
-        EXPECT_EQ(PatternAt(fw.m_nViewStart), fw.m_pView[0]);
-        EXPECT_EQ(PatternAt(fw.m_nViewStart + fw.m_dwViewLength - 1), fw.m_pView[fw.m_dwViewLength - 1]);
+        ASSERT_NE(nullptr, fw.View());
+        ASSERT_GT(fw.ViewLength(), 0u);
+        EXPECT_EQ(PatternAt(fw.ViewStart()), fw.View()[0]);
+        EXPECT_EQ(PatternAt(fw.ViewStart() + fw.ViewLength() - 1), fw.View()[fw.ViewLength() - 1]);
     }
 
     static void ExpectCopiesMatch(const CFileWindow& fw) {
-        EXPECT_EQ(fw.m_mmf.m_pView, fw.m_pView);
-        EXPECT_EQ(fw.m_mmf.m_dwViewLength, fw.m_dwViewLength);
-        EXPECT_EQ(fw.m_mmf.m_nViewStart, fw.m_nViewStart);
-        EXPECT_EQ(fw.m_mmf.m_nFileSize, fw.m_nFileSize);
+        EXPECT_EQ(fw.Mapping().View(), fw.View());
+        EXPECT_EQ(fw.Mapping().ViewLength(), fw.ViewLength());
+        EXPECT_EQ(fw.Mapping().ViewStart(), fw.ViewStart());
+        EXPECT_EQ(fw.Mapping().FileSize(), fw.FileSize());
     }
 
     static void ExpectShowsNoFile(const CFileWindow& fw) {
-        EXPECT_EQ(nullptr, fw.m_pView);
-        EXPECT_EQ(0u, fw.m_dwViewLength);
-        EXPECT_EQ(0, fw.m_nViewStart);
-        EXPECT_EQ(0, fw.m_nFileSize);
-        EXPECT_FALSE(fw.m_mmf.m_bAcquired);
-        EXPECT_EQ(nullptr, fw.m_mmf.m_pView);
-        EXPECT_EQ(nullptr, fw.m_mmf.m_hMapping);
-        EXPECT_EQ(INVALID_HANDLE_VALUE, fw.m_mmf.m_hFile);
-        EXPECT_TRUE(fw.m_mmf.m_strMappingName.IsEmpty());
+        EXPECT_EQ(nullptr, fw.View());
+        EXPECT_EQ(0u, fw.ViewLength());
+        EXPECT_EQ(0, fw.ViewStart());
+        EXPECT_EQ(0, fw.FileSize());
+        EXPECT_FALSE(fw.Mapping().IsAcquired());
+        EXPECT_EQ(nullptr, fw.Mapping().View());
+        EXPECT_EQ(nullptr, fw.Mapping().MappingHandle());
+        EXPECT_EQ(INVALID_HANDLE_VALUE, fw.Mapping().FileHandle());
+        EXPECT_TRUE(fw.Mapping().MappingName().IsEmpty());
     }
 
     std::string m_dir;
@@ -104,20 +104,20 @@ TEST_F(FileWindowTest, OpenMapsFromTheStartAndSlideLandsOnGranularityBoundaries)
         {65636, 65586, 65536, 100},            // tail in the second unit: no unit to take
     };
     CFileWindow fw;
-    ASSERT_EQ(4 * KiB64, fw.m_dwWindowSize) << "the cases assume a granularity of 65,536";
+    ASSERT_EQ(4 * KiB64, fw.WindowSize()) << "the cases assume a granularity of 65,536";
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nFileSize);
         const std::string path = MakePatternFile(("f" + std::to_string(n++)).c_str(), c.nFileSize);
         ASSERT_TRUE(fw.Open(path.c_str()));
-        EXPECT_EQ(c.nFileSize, fw.m_nFileSize);
-        EXPECT_EQ(0, fw.m_nViewStart);
-        EXPECT_EQ(c.nFileSize < fw.m_dwWindowSize ? c.nFileSize : fw.m_dwWindowSize, fw.m_dwViewLength);
+        EXPECT_EQ(c.nFileSize, fw.FileSize());
+        EXPECT_EQ(0, fw.ViewStart());
+        EXPECT_EQ(c.nFileSize < fw.WindowSize() ? c.nFileSize : fw.WindowSize(), fw.ViewLength());
         ExpectShowsPattern(fw);
 
         ASSERT_NE(nullptr, fw.SlideTo(c.nRequested));
-        EXPECT_EQ(c.nStart, fw.m_nViewStart);
-        EXPECT_EQ(c.dwLength, fw.m_dwViewLength);
+        EXPECT_EQ(c.nStart, fw.ViewStart());
+        EXPECT_EQ(c.dwLength, fw.ViewLength());
         ExpectCopiesMatch(fw);
         ExpectShowsPattern(fw);
     }
@@ -128,8 +128,8 @@ TEST_F(FileWindowTest, SlideToTheEndOfAWholeUnitFileMapsTheLastUnit) {
     CFileWindow fw;
     ASSERT_TRUE(fw.Open(MakePatternFile("units", 3 * KiB64).c_str()));
     ASSERT_NE(nullptr, fw.SlideTo(3 * KiB64));
-    EXPECT_EQ(2 * KiB64, fw.m_nViewStart);
-    EXPECT_EQ(static_cast<DWORD>(KiB64), fw.m_dwViewLength);
+    EXPECT_EQ(2 * KiB64, fw.ViewStart());
+    EXPECT_EQ(static_cast<DWORD>(KiB64), fw.ViewLength());
     ExpectShowsPattern(fw);
 }
 
@@ -141,14 +141,14 @@ TEST_F(FileWindowTest, SlideFailuresLeaveNoReadableViewAndCanBeRetried) {
     ASSERT_TRUE(fw.Open(MakePatternFile("one_unit", KiB64).c_str()));
     // The end of a one-unit file: no rest and no unit before it to take.
     EXPECT_EQ(nullptr, fw.SlideTo(KiB64));
-    EXPECT_EQ(nullptr, fw.m_pView);
-    EXPECT_EQ(0u, fw.m_dwViewLength) << "a failed slide must not describe the unmapped view";
+    EXPECT_EQ(nullptr, fw.View());
+    EXPECT_EQ(0u, fw.ViewLength()) << "a failed slide must not describe the unmapped view";
     EXPECT_EQ(nullptr, fw.SlideTo(-1)) << "a negative offset is no place in a file";
-    EXPECT_EQ(0u, fw.m_dwViewLength);
+    EXPECT_EQ(0u, fw.ViewLength());
 
     ASSERT_NE(nullptr, fw.SlideTo(100));
-    EXPECT_EQ(0, fw.m_nViewStart);
-    EXPECT_EQ(static_cast<DWORD>(KiB64), fw.m_dwViewLength);
+    EXPECT_EQ(0, fw.ViewStart());
+    EXPECT_EQ(static_cast<DWORD>(KiB64), fw.ViewLength());
     ExpectShowsPattern(fw);
 }
 
@@ -181,7 +181,7 @@ TEST_F(FileWindowTest, SecondOpenReleasesTheFirstFile) {
 
     CFileWindow fw;
     ASSERT_TRUE(fw.Open(first.c_str()));
-    const CString strFirstName = fw.m_mmf.m_strMappingName;
+    const CString strFirstName = fw.Mapping().MappingName();
     HANDLE hProbe = ::OpenFileMappingA(FILE_MAP_READ, FALSE, strFirstName);
     ASSERT_NE(nullptr, hProbe) << "the mapping object is named after the file";
     ::CloseHandle(hProbe);
@@ -189,8 +189,8 @@ TEST_F(FileWindowTest, SecondOpenReleasesTheFirstFile) {
 
     ASSERT_TRUE(fw.Open(second.c_str()));
     EXPECT_EQ(CString(second.c_str()), fw.GetPath());
-    ASSERT_EQ(6u, fw.m_dwViewLength);
-    EXPECT_EQ(0, std::memcmp(fw.m_pView, "second", 6));
+    ASSERT_EQ(6u, fw.ViewLength());
+    EXPECT_EQ(0, std::memcmp(fw.View(), "second", 6));
     EXPECT_EQ(nullptr, ::OpenFileMappingA(FILE_MAP_READ, FALSE, strFirstName));
     EXPECT_TRUE(::DeleteFileA(first.c_str())) << "the first file is still held";
 
@@ -230,14 +230,14 @@ TEST_F(FileWindowTest, SparseFileBeyondFourGiBSlidesToItsEnd) {
     };
     CFileWindow fw;
     ASSERT_TRUE(fw.Open(path.c_str()));
-    EXPECT_EQ(nSize, fw.m_nFileSize);
+    EXPECT_EQ(nSize, fw.FileSize());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nRequested);
         ASSERT_NE(nullptr, fw.SlideTo(c.nRequested));
-        EXPECT_EQ(c.nStart, fw.m_nViewStart);
-        ASSERT_EQ(c.dwLength, fw.m_dwViewLength);
-        EXPECT_EQ(nSize, fw.m_nViewStart + fw.m_dwViewLength);
-        EXPECT_EQ(0, std::memcmp(fw.m_pView + (nMarkerAt - fw.m_nViewStart), kMarker, 16));
+        EXPECT_EQ(c.nStart, fw.ViewStart());
+        ASSERT_EQ(c.dwLength, fw.ViewLength());
+        EXPECT_EQ(nSize, fw.ViewStart() + fw.ViewLength());
+        EXPECT_EQ(0, std::memcmp(fw.View() + (nMarkerAt - fw.ViewStart()), kMarker, 16));
     }
 }
 
@@ -257,7 +257,7 @@ bool WriteBytes(const std::string& path, const std::string& bytes, DWORD dwDispo
 }
 
 std::string Shown(const CFileWindow& fw) {
-    return fw.m_pView ? std::string(reinterpret_cast<const char*>(fw.m_pView), fw.m_dwViewLength) : std::string();
+    return fw.View() ? std::string(reinterpret_cast<const char*>(fw.View()), fw.ViewLength()) : std::string();
 }
 
 }  // namespace
@@ -292,9 +292,9 @@ TEST_F(FileWindowTest, EachOpeningShowsItsOwnFileWhateverItsMappingName) {
         ASSERT_TRUE(second.Open(c.second.c_str()));
         EXPECT_EQ(Shown(first), c.firstShows);
         EXPECT_EQ(Shown(second), c.secondShows);
-        EXPECT_EQ(second.m_nFileSize, static_cast<LONGLONG>(c.secondShows.size()));
+        EXPECT_EQ(second.FileSize(), static_cast<LONGLONG>(c.secondShows.size()));
         // A name already taken is not used again: the first opening keeps the file's own name.
-        EXPECT_EQ(first.m_mmf.m_strMappingName, MappingNameProbe::MakeMappingName(c.first.c_str()));
+        EXPECT_EQ(first.Mapping().MappingName(), MappingNameProbe::MakeMappingName(c.first.c_str()));
     }
     ::DeleteFileA(nested.c_str());
     ::RemoveDirectoryA(sub.c_str());

@@ -347,11 +347,11 @@ protected:
     }
     std::pair<LONGLONG, LONGLONG> Selected() const {
         const CViewMode& m = *m_ctrl.m_pMode;
-        return {m.m_nSelStart - 1, m.m_nSelEnd - 1};
+        return {m.SelStart() - 1, m.SelEnd() - 1};
     }
     LONGLONG TopOffset() const {
         const CViewMode& m = *m_ctrl.m_pMode;
-        return m.DataToPos(m.Row(m.m_nTopLine).pStart) - 1;
+        return m.DataToPos(m.Row(m.TopLine()).pStart) - 1;
     }
 };
 

@@ -20,11 +20,13 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/Utf16Bytes.h"
 #include "tests/support/TestScrollWindow.h"
+#include "tests/support/ViewModeProbe.h"
 #include "viewer/CBFViewCtrl.h"
 #include "viewer/modes/CAsciiMode.h"
 #include "viewer/modes/CBinaryMode.h"
 #include "viewer/modes/CUnicodeMode.h"
 #include "viewer/modes/CUtf8Mode.h"
+#include "viewer/modes/ViewSettings.h"
 
 namespace {
 
@@ -151,25 +153,21 @@ protected:
         const std::string path = m_dir.File("f" + std::to_string(m_nFiles++) + ".bin");
         ASSERT_TRUE(testpaths::WriteFileBytes(path, bytes));
         ASSERT_TRUE(m_file.Open(path.c_str()));
-        m_file.m_wBomSize = 0;
+        m_settings.SetFont(&m_font);
+        m_settings.SetColors(kText, kBack, kSelText, kSelBack);
+        m_settings.SetMetrics(static_cast<UINT>(m_nCellHeight + kRowGap), static_cast<UINT>(m_cw));
         switch (kind) {
-        case Kind::Ascii: m_mode.reset(new CAsciiMode(&m_ctrl, &m_file)); break;
-        case Kind::Utf8: m_mode.reset(new CUtf8Mode(&m_ctrl, &m_file)); break;
-        case Kind::Unicode:
-            m_file.m_wBomSize = 2;
-            m_mode.reset(new CUnicodeMode(&m_ctrl, &m_file));
-            break;
+        case Kind::Ascii: m_mode.reset(new CAsciiMode(&m_ctrl, &m_file, 0, &m_settings)); break;
+        case Kind::Utf8: m_mode.reset(new CUtf8Mode(&m_ctrl, &m_file, 0, &m_settings)); break;
+        case Kind::Unicode: m_mode.reset(new CUnicodeMode(&m_ctrl, &m_file, 2, &m_settings)); break;
         case Kind::Binary: {
-            auto* p = new CBinaryMode(&m_ctrl, &m_file);
-            p->m_nBytesPerLine = 80;
+            auto* p = new CBinaryMode(&m_ctrl, &m_file, 0, &m_settings);
+            p->SetBytesPerLine(80);
             m_mode.reset(p);
             break;
         }
         }
-        m_mode->m_pFont = &m_font;
-        m_mode->SetColors(kText, kBack, kSelText, kSelBack);
-        m_mode->m_nLineHeight = static_cast<UINT>(m_nCellHeight + kRowGap);
-        m_mode->m_nVisibleLines = nVisible;
+        m_mode->SetVisibleLines(nVisible);
         ASSERT_NE(0xFFFFFFFFu, m_mode->LoadLines(nullptr, 0, 0));
     }
 
@@ -182,7 +180,7 @@ protected:
     int RowHeight() const { return m_nCellHeight + kRowGap; }
     // The top scanline of a row's cells shows only backgrounds: no glyph reaches it.
     int RowTop(int nRow) const { return nRow * RowHeight(); }
-    const BYTE* RowStart(UINT i) const { return m_mode->m_lines[i].pStart; }
+    const BYTE* RowStart(UINT i) const { return m_mode->Row(i).pStart; }
 
     // What a row's top scanline should read: the margin, then spans of characters.
     std::string Expected(const std::vector<std::pair<char, int>>& spans, int cxCanvas) const {
@@ -210,6 +208,7 @@ protected:
     int m_cw = 0;
     int m_nCellHeight = 0;
     CFileWindow m_file;
+    ViewSettings m_settings;
     std::unique_ptr<CViewMode> m_mode;
 };
 
@@ -231,8 +230,8 @@ class DrawPiecesTest : public ModeDrawingTest, public ::testing::WithParamInterf
 TEST_P(DrawPiecesTest, RowShowsItsPiecesInTheirColours) {
     const DrawCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(Open(c.kind, c.bytes));
-    m_mode->m_nSelStart = c.nSelStart;
-    m_mode->m_nSelEnd = c.nSelEnd;
+    ViewModeProbe::SelStart(*m_mode) = c.nSelStart;
+    ViewModeProbe::SelEnd(*m_mode) = c.nSelEnd;
     auto canvas = MakeCanvas();
     m_mode->Draw(&canvas->DC(), c.nFirstColumn);
 
@@ -298,8 +297,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ModeDrawingTest, RowsPastTheLastLineOrTheScreenDrawNothing) {
     ASSERT_NO_FATAL_FAILURE(Open(Kind::Ascii, "one\ntwo\nthree", 6));
-    ASSERT_EQ(2u, m_mode->m_nLastLine);
-    m_mode->m_lines[3] = m_mode->m_lines[0];  // a stale row beyond the last line
+    ASSERT_EQ(2u, m_mode->LastLine());
+    ViewModeProbe::Row(*m_mode, 3) = m_mode->Row(0);  // a stale row beyond the last line
     auto canvas = MakeCanvas(10, 7);
     const int cx = 5 + 10 * m_cw;
 
@@ -312,7 +311,7 @@ TEST_F(ModeDrawingTest, RowsPastTheLastLineOrTheScreenDrawNothing) {
 
     // The top row is drawn at y = 0 and the rows below it follow.
     canvas->Clear();
-    m_mode->m_nTopLine = 1;
+    ViewModeProbe::TopLine(*m_mode) = 1;
     m_mode->Draw(&canvas->DC(), 0);
     EXPECT_EQ(two, canvas->Block(0, RowTop(0), cx, RowTop(1)));
     EXPECT_EQ(Expected({{'b', 5}}, cx), canvas->Runs(RowTop(1)));
@@ -320,8 +319,8 @@ TEST_F(ModeDrawingTest, RowsPastTheLastLineOrTheScreenDrawNothing) {
 
     // Only m_nVisibleLines rows are drawn.
     canvas->Clear();
-    m_mode->m_nTopLine = 0;
-    m_mode->m_nVisibleLines = 2;
+    ViewModeProbe::TopLine(*m_mode) = 0;
+    m_mode->SetVisibleLines(2);
     m_mode->Draw(&canvas->DC(), 0);
     EXPECT_EQ(Expected({{'b', 3}}, cx), canvas->Runs(RowTop(1)));
     EXPECT_TRUE(canvas->AllUnpainted(RowTop(2), RowTop(7)));
@@ -350,8 +349,8 @@ TEST_F(ModeDrawingTest, AsciiTabsExpandToTheDefaultStops) {
 
     // 'b' selected: the piece "a\t" ends at the stop, the selected 'b' follows it.
     canvas->Clear();
-    m_mode->m_nSelStart = 3;
-    m_mode->m_nSelEnd = 4;
+    ViewModeProbe::SelStart(*m_mode) = 3;
+    ViewModeProbe::SelEnd(*m_mode) = 4;
     m_mode->Draw(&canvas->DC(), 0);
     EXPECT_EQ("-5 b" + std::to_string(stop - 5) + " S" + std::to_string(m_cw) + " -" +
                   std::to_string(cx - stop - m_cw),
@@ -359,8 +358,8 @@ TEST_F(ModeDrawingTest, AsciiTabsExpandToTheDefaultStops) {
 
     // The tab selected: its piece runs from after 'a' to the stop.
     canvas->Clear();
-    m_mode->m_nSelStart = 2;
-    m_mode->m_nSelEnd = 3;
+    ViewModeProbe::SelStart(*m_mode) = 2;
+    ViewModeProbe::SelEnd(*m_mode) = 3;
     m_mode->Draw(&canvas->DC(), 0);
     EXPECT_EQ("-5 b" + std::to_string(m_cw) + " S" + std::to_string(stop - 5 - m_cw) + " b" +
                   std::to_string(m_cw) + " -" + std::to_string(cx - stop - m_cw),
@@ -368,7 +367,7 @@ TEST_F(ModeDrawingTest, AsciiTabsExpandToTheDefaultStops) {
 
     // Without a selection the same glyphs as in one piece.
     canvas->Clear();
-    m_mode->m_nSelEnd = 0;
+    ViewModeProbe::SelEnd(*m_mode) = 0;
     m_mode->Draw(&canvas->DC(), 0);
     EXPECT_EQ(onePiece, canvas->Block(0, 0, cx, m_nCellHeight));
 
@@ -383,8 +382,8 @@ TEST_F(ModeDrawingTest, AsciiTabsExpandToTheDefaultStops) {
 TEST_F(ModeDrawingTest, BinaryDrawsControlBytesAsCharactersInPlace) {
     const std::string bytes("A\x00" "B\x09" "C\x0D" "D", 7);
     ASSERT_NO_FATAL_FAILURE(Open(Kind::Binary, bytes));
-    ASSERT_EQ(0u, m_mode->m_nLastLine);
-    ASSERT_EQ(7u, m_mode->m_lines[0].nLength);
+    ASSERT_EQ(0u, m_mode->LastLine());
+    ASSERT_EQ(7u, m_mode->Row(0).nLength);
     auto canvas = MakeCanvas(12, 2);
     const int cx = 5 + 12 * m_cw;
     m_mode->Draw(&canvas->DC(), 0);
@@ -500,8 +499,8 @@ TEST_F(ModeDrawingTest, UnicodeRowAtAnOddAddressDrawsItsUnits) {
 
     ASSERT_NO_FATAL_FAILURE(Open(Kind::Unicode, std::string("\xFF\xFE\x20" "A\x00" "B\x00" "\x0D\x00", 9)));
     m_mode->ResetLines();
-    m_mode->m_lines[0] = LINEINFO{m_file.m_pView + 3, m_file.m_pView + 9, 4, LF_FIRSTLINE};
-    m_mode->m_nFirstLine = m_mode->m_nLastLine = m_mode->m_nTopLine = 0;
+    ViewModeProbe::Row(*m_mode, 0) = LINEINFO{m_file.View() + 3, m_file.View() + 9, 4, LF_FIRSTLINE};
+    ViewModeProbe::FirstLine(*m_mode) = ViewModeProbe::LastLine(*m_mode) = ViewModeProbe::TopLine(*m_mode) = 0;
     auto unicode = MakeCanvas(6, 2);
     m_mode->Draw(&unicode->DC(), 0);
     const int cx = 5 + 6 * m_cw;
@@ -584,7 +583,7 @@ TEST_F(ModeDrawingTest, ClickPointHitsTheRowAndCharacterUnderIt) {
     EXPECT_EQ(RowStart(0) + 2, m_mode->PointToData(pt));
     pt = CPoint(8 * m_cw, 2 * h + 1);
     EXPECT_EQ(RowStart(2) + 2, m_mode->PointToData(pt));
-    m_mode->m_nTopLine = 2;
+    ViewModeProbe::TopLine(*m_mode) = 2;
     pt = CPoint(8 * m_cw, 1);
     EXPECT_EQ(RowStart(2) + 2, m_mode->PointToData(pt));
 }
@@ -600,7 +599,7 @@ TEST_F(ModeDrawingTest, HitTestWithoutAFontMeasuresInTheDefaultFont) {
     ASSERT_NE(3 * m_cw, nThree);
     CFont none;
     for (CFont* pFont : {static_cast<CFont*>(nullptr), &none}) {
-        m_mode->m_pFont = pFont;
+        m_settings.SetFont(pFont);
         EXPECT_EQ(RowStart(0) + 3, m_mode->HitTest(0, nThree));
         EXPECT_EQ(RowStart(0) + 2, m_mode->HitTest(0, nThree - 1));
     }
@@ -636,7 +635,7 @@ TEST_F(ModeDrawingTest, HitTestOnAVeryWideLineFindsTheExactCharacter) {
     ASSERT_GT(w, 65536);
 
     ASSERT_NO_FATAL_FAILURE(Open(Kind::Ascii, line + "\n"));
-    ASSERT_EQ(2048u, m_mode->m_lines[0].nLength);
+    ASSERT_EQ(2048u, m_mode->Row(0).nLength);
     for (int x : {40000, 65540, 70000}) {
         size_t nExpected = 0;
         while (nExpected < ends.size() && ends[nExpected] <= x) ++nExpected;
@@ -662,8 +661,8 @@ TEST_F(ModeDrawingTest, SelectionBeyondAVeryWidePieceStaysOffScreen) {
     const std::string line(2048, 'M');
     const int k = 65536 / m_cw + 3;  // characters before the selection
     ASSERT_NO_FATAL_FAILURE(Open(Kind::Ascii, line + "\n"));
-    m_mode->m_nSelStart = k + 1;
-    m_mode->m_nSelEnd = k + 21;
+    ViewModeProbe::SelStart(*m_mode) = k + 1;
+    ViewModeProbe::SelEnd(*m_mode) = k + 21;
 
     auto canvas = MakeCanvas(30, 1);
     const int cx = 5 + 30 * m_cw;

@@ -13,8 +13,10 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/Utf16Bytes.h"
 #include "tests/support/TestScrollWindow.h"
+#include "tests/support/ViewModeProbe.h"
 #include "viewer/CBFViewCtrl.h"
 #include "viewer/modes/CUnicodeMode.h"
+#include "viewer/modes/ViewSettings.h"
 
 namespace {
 
@@ -35,13 +37,13 @@ TEST(UnicodeConversionDbcs, RowsDrawTheirUnitsInAnyCodePage) {
     ctrl.m_hWnd = wnd.Handle();
     CFileWindow file;
     ASSERT_TRUE(file.Open(path.c_str()));
-    file.m_wBomSize = 2;
-    CUnicodeMode mode(&ctrl, &file);
-    mode.m_nLineHeight = 16;
-    mode.m_nVisibleLines = 2;
+    ViewSettings settings;
+    settings.SetMetrics(16, 0);
+    CUnicodeMode mode(&ctrl, &file, 2, &settings);
+    mode.SetVisibleLines(2);
     ASSERT_EQ(0u, mode.LoadLines(nullptr, 0, 0));
-    ASSERT_EQ(1u, mode.m_nLastLine);
-    mode.m_nTopLine = 1;
+    ASSERT_EQ(1u, mode.LastLine());
+    ViewModeProbe::TopLine(mode) = 1;
 
     CClientDC screen(&ctrl);
     const int cx = 200, cy = 16;
@@ -67,7 +69,7 @@ TEST(UnicodeConversionDbcs, RowsDrawTheirUnitsInAnyCodePage) {
     ref.SetBkColor(mode.GetColor(2));
     ref.SetTextColor(mode.GetColor(1));
     const std::wstring w(row.begin(), row.end());
-    ref.TabbedTextOut(mode.m_nLeftMargin, 0, w.c_str(), static_cast<int>(w.size()), 0, nullptr, 0);
+    ref.TabbedTextOut(mode.LeftMargin(), 0, w.c_str(), static_cast<int>(w.size()), 0, nullptr, 0);
     EXPECT_EQ(Pixels(ref, cx, cy), Pixels(mem, cx, cy));
     ctrl.m_hWnd = nullptr;
 }

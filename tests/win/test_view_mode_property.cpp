@@ -15,10 +15,12 @@
 
 #include "fileaccess/CFileWindow.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/ViewModeProbe.h"
 #include "viewer/modes/CAsciiMode.h"
 #include "viewer/modes/CBinaryMode.h"
 #include "viewer/modes/CUnicodeMode.h"
 #include "viewer/modes/ScrollMapping.h"
+#include "viewer/modes/ViewSettings.h"
 
 namespace {
 
@@ -159,24 +161,21 @@ protected:
         m_path = m_dir.File("file.bin");
         ASSERT_TRUE(testpaths::WriteFileBytes(m_path, m_bytes));
         ASSERT_TRUE(m_file.Open(m_path.c_str()));
-        ASSERT_GT(m_file.m_nFileSize, 4 * static_cast<LONGLONG>(m_file.m_dwWindowSize));
+        ASSERT_GT(m_file.FileSize(), 4 * static_cast<LONGLONG>(m_file.WindowSize()));
 
+        m_settings.SetMetrics(16, 0);
         switch (c.kind) {
-        case Kind::Ascii: m_mode.reset(new CAsciiMode(nullptr, &m_file)); break;
-        case Kind::Unicode:
-            m_file.m_wBomSize = 2;
-            m_mode.reset(new CUnicodeMode(nullptr, &m_file));
-            break;
+        case Kind::Ascii: m_mode.reset(new CAsciiMode(nullptr, &m_file, 0, &m_settings)); break;
+        case Kind::Unicode: m_mode.reset(new CUnicodeMode(nullptr, &m_file, 2, &m_settings)); break;
         case Kind::Binary: {
-            auto* p = new CBinaryMode(nullptr, &m_file);
-            p->m_nBytesPerLine = 80;
+            auto* p = new CBinaryMode(nullptr, &m_file, 0, &m_settings);
+            p->SetBytesPerLine(80);
             m_mode.reset(p);
             break;
         }
         }
-        m_mode->m_nLineHeight = 16;
-        m_mode->m_nVisibleLines = c.nVisible;
-        m_mode->m_nScrollRange = ScrollMapping::RangeForSize(m_file.m_nFileSize);
+        m_mode->SetVisibleLines(c.nVisible);
+        ViewModeProbe::ScrollRange(*m_mode) = ScrollMapping::RangeForSize(m_file.FileSize());
 
         m_forward = c.kind == Kind::Binary ? BinaryLines(m_text.Size()) : ForwardLines(m_text);
         m_backward = c.kind == Kind::Binary ? m_forward : BackwardLines(m_text);
@@ -184,7 +183,7 @@ protected:
 
     // The row as a place in the file, after checking that its bytes are the file's bytes.
     Line RowLine(UINT i) const {
-        const LINEINFO& r = m_mode->m_lines[i];
+        const LINEINFO& r = m_mode->Row(i);
         const Line l{m_mode->DataToPos(r.pStart) - 1, r.nLength};
         EXPECT_GE(l.nOffset, 0) << "row " << i;
         if (l.nOffset >= 0 && l.nOffset + l.nLength <= static_cast<LONGLONG>(m_bytes.size())) {
@@ -196,24 +195,24 @@ protected:
     // Every row lies in the current view, and the indices describe a well-formed table.
     ::testing::AssertionResult TableIsSound() const {
         const CViewMode& m = *m_mode;
-        if (m.m_nFirstLine >= MAX_LINES || m.m_nLastLine >= MAX_LINES || m.m_nTopLine >= MAX_LINES)
-            return ::testing::AssertionFailure() << "index outside the table: first " << m.m_nFirstLine
-                                                 << " top " << m.m_nTopLine << " last " << m.m_nLastLine;
-        const UINT_PTR v = reinterpret_cast<UINT_PTR>(m_file.m_pView);
-        const UINT_PTR e = v + m_file.m_dwViewLength;
+        if (m.FirstLine() >= MAX_LINES || m.LastLine() >= MAX_LINES || m.TopLine() >= MAX_LINES)
+            return ::testing::AssertionFailure() << "index outside the table: first " << m.FirstLine()
+                                                 << " top " << m.TopLine() << " last " << m.LastLine();
+        const UINT_PTR v = reinterpret_cast<UINT_PTR>(m_file.View());
+        const UINT_PTR e = v + m_file.ViewLength();
         for (UINT i = 0; i < MAX_LINES; ++i) {
-            const LINEINFO& r = m.m_lines[i];
+            const LINEINFO& r = m.Row(i);
             if (!r.pStart) continue;
             const UINT_PTR s = reinterpret_cast<UINT_PTR>(r.pStart);
-            if (!m_file.m_pView || s < v || s > e || s + r.nLength > e)
+            if (!m_file.View() || s < v || s > e || s + r.nLength > e)
                 return ::testing::AssertionFailure() << "row " << i << " lies outside the view";
         }
-        if (m.m_lines[m.m_nFirstLine].pStart) {
-            if (m.m_nTopLine < m.m_nFirstLine || m.m_nTopLine > m.m_nLastLine)
-                return ::testing::AssertionFailure() << "top " << m.m_nTopLine << " outside rows "
-                                                     << m.m_nFirstLine << ".." << m.m_nLastLine;
-            for (UINT i = m.m_nFirstLine; i <= m.m_nLastLine; ++i)
-                if (!m.m_lines[i].pStart)
+        if (m.Row(m.FirstLine()).pStart) {
+            if (m.TopLine() < m.FirstLine() || m.TopLine() > m.LastLine())
+                return ::testing::AssertionFailure() << "top " << m.TopLine() << " outside rows "
+                                                     << m.FirstLine() << ".." << m.LastLine();
+            for (UINT i = m.FirstLine(); i <= m.LastLine(); ++i)
+                if (!m.Row(i).pStart)
                     return ::testing::AssertionFailure() << "row " << i << " inside the table is empty";
         }
         return ::testing::AssertionSuccess();
@@ -228,7 +227,7 @@ protected:
     // the row (a jump onto a line end shows the line after it).
     ::testing::AssertionResult JumpRowStartsAt(LONGLONG x, LONGLONG o) const {
         auto fail = [&]() { return ::testing::AssertionFailure() << "row at " << x << " for the byte at " << o; };
-        const LONGLONG nViewData = m_file.m_nViewStart + (m_file.m_nViewStart == 0 ? m_file.m_wBomSize : 0);
+        const LONGLONG nViewData = m_file.ViewStart() + (m_file.ViewStart() == 0 ? m_mode->SignatureSize() : 0);
         if (GetParam().kind == Kind::Binary) {
             const LONGLONG nGridEnd = x - x % kBinaryWidth + kBinaryWidth;
             if ((x % kBinaryWidth != 0 && x != nViewData) || o < x || o >= nGridEnd) return fail() << " (grid)";
@@ -256,23 +255,23 @@ protected:
     // ends where the row holding it begins, and at the end of the file it is the last line.
     void ExpectJumpShows(LONGLONG nPos, bool bUpperHalf) const {
         const CViewMode& m = *m_mode;
-        ASSERT_TRUE(m.m_lines[m.m_nFirstLine].pStart) << "empty table";
-        ASSERT_LE(m.m_nFirstLine, m.m_nTopLine);
-        ASSERT_LE(m.m_nTopLine, m.m_nLastLine);
+        ASSERT_TRUE(m.Row(m.FirstLine()).pStart) << "empty table";
+        ASSERT_LE(m.FirstLine(), m.TopLine());
+        ASSERT_LE(m.TopLine(), m.LastLine());
         if (nPos == 0) {
-            EXPECT_TRUE(m.m_lines[m.m_nTopLine].wFlags & LF_FIRSTLINE);
+            EXPECT_TRUE(m.Row(m.TopLine()).wFlags & LF_FIRSTLINE);
             return;
         }
         if (!bUpperHalf) {
-            EXPECT_TRUE(JumpRowStartsAt(RowLine(m.m_nTopLine).nOffset, nPos - 1));
+            EXPECT_TRUE(JumpRowStartsAt(RowLine(m.TopLine()).nOffset, nPos - 1));
             return;
         }
-        const LINEINFO& last = m.m_lines[m.m_nLastLine];
-        if (nPos == m_file.m_nFileSize) {
+        const LINEINFO& last = m.Row(m.LastLine());
+        if (nPos == m_file.FileSize()) {
             EXPECT_TRUE(last.wFlags & LF_LASTLINE);
             return;
         }
-        const LONGLONG nEnd = last.pNext ? m.DataToPos(last.pNext) - 1 : m_file.m_nViewStart + m_file.m_dwViewLength;
+        const LONGLONG nEnd = last.pNext ? m.DataToPos(last.pNext) - 1 : m_file.ViewStart() + m_file.ViewLength();
         EXPECT_TRUE(JumpRowStartsAt(nEnd, nPos - 1)) << "the row after the last one";
     }
 
@@ -296,6 +295,7 @@ protected:
     std::string m_bytes;
     Text m_text{m_bytes, 1, 0};
     CFileWindow m_file;
+    ViewSettings m_settings;
     std::unique_ptr<CViewMode> m_mode;
     std::vector<Line> m_forward;
     std::vector<Line> m_backward;
@@ -305,30 +305,30 @@ TEST_P(ViewModeProperty, LineDownFromTheTopShowsEveryLineOnce) {
     CViewMode& m = *m_mode;
     ASSERT_NE(LINES_NOT_FOUND, m.LoadLines(nullptr, 0, 0));
     ASSERT_TRUE(TableIsSound());
-    std::vector<Line> seen{RowLine(m.m_nTopLine)};
+    std::vector<Line> seen{RowLine(m.TopLine())};
     for (;;) {
-        const bool bHasNext = m.m_nTopLine + 1 <= m.m_nLastLine;
-        const Line next = bHasNext ? RowLine(m.m_nTopLine + 1) : Line{-1, -1};
+        const bool bHasNext = m.TopLine() + 1 <= m.LastLine();
+        const Line next = bHasNext ? RowLine(m.TopLine() + 1) : Line{-1, -1};
         const BOOL bMoved = m.LineDown();
         ASSERT_TRUE(TableIsSound()) << "after line " << seen.size();
         if (!bMoved) break;
-        const Line top = RowLine(m.m_nTopLine);
+        const Line top = RowLine(m.TopLine());
         if (!(top == next)) {
             // The one step of two lines: a slide made the asked-for line row 0, then the top
             // moved past it. That line was in the table before the slide.
             ASSERT_TRUE(bHasNext);
-            ASSERT_EQ(1u, m.m_nTopLine) << "after line " << seen.size() << ": jumped to " << top;
+            ASSERT_EQ(1u, m.TopLine()) << "after line " << seen.size() << ": jumped to " << top;
             ASSERT_EQ(next, RowLine(0)) << "after line " << seen.size();
             seen.push_back(next);
         }
         seen.push_back(top);
         ASSERT_LE(seen.size(), m_forward.size() + 1) << "scrolling does not end";
     }
-    for (UINT i = m.m_nTopLine + 1; i <= m.m_nLastLine; ++i) seen.push_back(RowLine(i));
+    for (UINT i = m.TopLine() + 1; i <= m.LastLine(); ++i) seen.push_back(RowLine(i));
     EXPECT_TRUE(SameLines(seen, m_forward));
     // The last line stops on the last fully visible row.
-    EXPECT_TRUE(m.m_lines[m.m_nLastLine].wFlags & LF_LASTLINE);
-    EXPECT_EQ(m.m_nTopLine + m.m_nVisibleLines - 2, m.m_nLastLine);
+    EXPECT_TRUE(m.Row(m.LastLine()).wFlags & LF_LASTLINE);
+    EXPECT_EQ(m.TopLine() + m.VisibleLines() - 2, m.LastLine());
 }
 
 TEST_P(ViewModeProperty, LineUpFromTheBottomShowsEveryLineOnce) {
@@ -337,17 +337,17 @@ TEST_P(ViewModeProperty, LineUpFromTheBottomShowsEveryLineOnce) {
     ASSERT_TRUE(m.ScrollToBottom());
     ASSERT_TRUE(TableIsSound());
     std::vector<Line> seen;
-    for (UINT i = m.m_nLastLine; i > m.m_nTopLine; --i) seen.push_back(RowLine(i));
-    seen.push_back(RowLine(m.m_nTopLine));
+    for (UINT i = m.LastLine(); i > m.TopLine(); --i) seen.push_back(RowLine(i));
+    seen.push_back(RowLine(m.TopLine()));
     while (m.LineUp()) {
         ASSERT_TRUE(TableIsSound()) << "after line " << seen.size();
-        seen.push_back(RowLine(m.m_nTopLine));
+        seen.push_back(RowLine(m.TopLine()));
         ASSERT_LE(seen.size(), m_backward.size() + 1) << "scrolling does not end";
     }
     ASSERT_TRUE(TableIsSound());
     std::reverse(seen.begin(), seen.end());
     EXPECT_TRUE(SameLines(seen, m_backward));
-    EXPECT_TRUE(m.m_lines[m.m_nTopLine].wFlags & LF_FIRSTLINE);
+    EXPECT_TRUE(m.Row(m.TopLine()).wFlags & LF_FIRSTLINE);
 }
 
 TEST_P(ViewModeProperty, ScrollToBottomPutsTheLastLineOnTheLastFullRow) {
@@ -355,23 +355,23 @@ TEST_P(ViewModeProperty, ScrollToBottomPutsTheLastLineOnTheLastFullRow) {
     ASSERT_NE(LINES_NOT_FOUND, m.LoadLines(nullptr, 0, 0));
     ASSERT_TRUE(m.ScrollToBottom());
     ASSERT_TRUE(TableIsSound());
-    EXPECT_EQ(m_backward.back(), RowLine(m.m_nLastLine));
-    EXPECT_TRUE(m.m_lines[m.m_nLastLine].wFlags & LF_LASTLINE);
-    EXPECT_EQ(m.m_nTopLine + m.m_nVisibleLines - 2, m.m_nLastLine);
+    EXPECT_EQ(m_backward.back(), RowLine(m.LastLine()));
+    EXPECT_TRUE(m.Row(m.LastLine()).wFlags & LF_LASTLINE);
+    EXPECT_EQ(m.TopLine() + m.VisibleLines() - 2, m.LastLine());
     EXPECT_FALSE(m.ScrollToBottom()) << "the end is already on screen";
 }
 
 TEST_P(ViewModeProperty, ThumbAtTheEndOfTheRangeShowsTheEnd) {
     CViewMode& m = *m_mode;
     ASSERT_NE(LINES_NOT_FOUND, m.LoadLines(nullptr, 0, 0));
-    ASSERT_TRUE(m.ScrollToThumb(m.m_nScrollRange));
+    ASSERT_TRUE(m.ScrollToThumb(m.ScrollRange()));
     ASSERT_TRUE(TableIsSound());
-    ASSERT_TRUE(m.m_lines[m.m_nLastLine].pStart);
-    EXPECT_EQ(m_backward.back(), RowLine(m.m_nLastLine));
-    EXPECT_LE(m.m_nLastLine, m.m_nTopLine + m.m_nVisibleLines - 1) << "the last line is on screen";
+    ASSERT_TRUE(m.Row(m.LastLine()).pStart);
+    EXPECT_EQ(m_backward.back(), RowLine(m.LastLine()));
+    EXPECT_LE(m.LastLine(), m.TopLine() + m.VisibleLines() - 1) << "the last line is on screen";
     // The rows are the lines just before the end, in order.
     std::vector<Line> rows;
-    for (UINT i = m.m_nFirstLine; i <= m.m_nLastLine; ++i) rows.push_back(RowLine(i));
+    for (UINT i = m.FirstLine(); i <= m.LastLine(); ++i) rows.push_back(RowLine(i));
     EXPECT_TRUE(SameLines(rows, std::vector<Line>(m_backward.end() - static_cast<long>(rows.size()), m_backward.end())));
 }
 
@@ -387,9 +387,9 @@ TEST_P(ViewModeProperty, JumpsAndMovesKeepTheTableInTheView) {
         bool bUpperHalf = false;
         switch (op) {
         case 0: {
-            const UINT nThumb = rng() % (m.m_nScrollRange + 1);
-            nJumpPos = ScrollMapping::PositionForThumb(nThumb, m_file.m_nFileSize, m.m_nScrollRange);
-            bUpperHalf = nThumb >= m.m_nScrollRange / 2;
+            const UINT nThumb = rng() % (m.ScrollRange() + 1);
+            nJumpPos = ScrollMapping::PositionForThumb(nThumb, m_file.FileSize(), m.ScrollRange());
+            bUpperHalf = nThumb >= m.ScrollRange() / 2;
             ASSERT_TRUE(m.ScrollToThumb(nThumb)) << "step " << i << " thumb " << nThumb;
             break;
         }
@@ -407,8 +407,8 @@ TEST_P(ViewModeProperty, JumpsAndMovesKeepTheTableInTheView) {
             SCOPED_TRACE(testing::Message() << "step " << i << " op " << op << " to position " << nJumpPos);
             ExpectJumpShows(nJumpPos, bUpperHalf);
         }
-        if (m.m_lines[m.m_nFirstLine].pStart)
-            for (UINT r = m.m_nFirstLine; r <= m.m_nLastLine; ++r) RowLine(r);
+        if (m.Row(m.FirstLine()).pStart)
+            for (UINT r = m.FirstLine(); r <= m.LastLine(); ++r) RowLine(r);
     }
 }
 

@@ -11,14 +11,17 @@
 #include <vector>
 
 #include "fileaccess/CFileWindow.h"
+#include "tests/support/FileWindowProbe.h"
 #include "tests/support/SparseFile.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestScrollWindow.h"
+#include "tests/support/ViewModeProbe.h"
 #include "viewer/CBFViewCtrl.h"
 #include "viewer/modes/CAsciiMode.h"
 #include "viewer/modes/CBinaryMode.h"
 #include "viewer/modes/CUnicodeMode.h"
 #include "viewer/modes/ScrollMapping.h"
+#include "viewer/modes/ViewSettings.h"
 
 namespace {
 
@@ -26,12 +29,13 @@ namespace {
 // the table that a write beyond its last row would reach.
 class ProbeMode : public CAsciiMode {
 public:
-    ProbeMode(CBFViewCtrl* pCtrl, CFileWindow* pFile) : CAsciiMode(pCtrl, pFile) {
+    ProbeMode(CBFViewCtrl* pCtrl, CFileWindow* pFile, const ViewSettings* pSettings)
+        : CAsciiMode(pCtrl, pFile, 0, pSettings) {
         std::memset(m_guard, 0xA5, sizeof m_guard);
     }
     const BYTE* HitTest(UINT nLine, int x) override {
         m_lineAsked.push_back(nLine);
-        return m_nHit < 0 ? nullptr : m_pFile->m_pView + m_nHit;
+        return m_nHit < 0 ? nullptr : m_pFile->View() + m_nHit;
     }
     bool GuardIntact() const {
         for (unsigned char b : m_guard)
@@ -43,7 +47,7 @@ public:
     // new view at the same place, and 0.
     UINT LoadLines(const BYTE* pStart, UINT nIndex, UINT nCount) override {
         if (!m_bRebuildOnLoad) return CAsciiMode::LoadLines(pStart, nIndex, nCount);
-        SlideAndReset(m_pFile->m_nViewStart);
+        SlideAndReset(m_pFile->ViewStart());
         AppendLines(DataStart(), 0, m_nVisibleLines);
         return 0;
     }
@@ -75,9 +79,9 @@ protected:
     void TearDown() override {
         if (m_mode) {
             EXPECT_TRUE(m_mode->GuardIntact());
-            EXPECT_LT(m_mode->m_nFirstLine, MAX_LINES);
-            EXPECT_LT(m_mode->m_nLastLine, MAX_LINES);
-            EXPECT_LT(m_mode->m_nTopLine, MAX_LINES);
+            EXPECT_LT(m_mode->FirstLine(), MAX_LINES);
+            EXPECT_LT(m_mode->LastLine(), MAX_LINES);
+            EXPECT_LT(m_mode->TopLine(), MAX_LINES);
         }
         m_ctrl.m_hWnd = nullptr;
     }
@@ -85,9 +89,9 @@ protected:
     // Opens the file as the control does and fills the first page.
     void OpenFile(const std::string& path, UINT nVisible = 30) {
         ASSERT_TRUE(m_file.Open(path.c_str()));
-        m_mode.reset(new ProbeMode(&m_ctrl, &m_file));
-        m_mode->m_nLineHeight = 16;
-        m_mode->m_nVisibleLines = nVisible;
+        m_settings.SetMetrics(16, 0);
+        m_mode.reset(new ProbeMode(&m_ctrl, &m_file, &m_settings));
+        m_mode->SetVisibleLines(nVisible);
         ASSERT_NE(LINES_NOT_FOUND, m_mode->LoadLines(nullptr, 0, 0));
     }
     void OpenBytes(const std::string& bytes, UINT nVisible = 30) {
@@ -96,25 +100,26 @@ protected:
         OpenFile(path, nVisible);
     }
 
-    LONGLONG RowOffset(UINT i) const { return m_mode->DataToPos(m_mode->m_lines[i].pStart) - 1; }
+    LONGLONG RowOffset(UINT i) const { return m_mode->DataToPos(m_mode->Row(i).pStart) - 1; }
     std::string RowText(UINT i) const {
-        const LINEINFO& r = m_mode->m_lines[i];
+        const LINEINFO& r = m_mode->Row(i);
         return r.pStart ? std::string(reinterpret_cast<const char*>(r.pStart), r.nLength) : std::string();
     }
-    std::string TopText() const { return RowText(m_mode->m_nTopLine); }
-    bool TableEmpty() const { return !m_mode->m_lines[m_mode->m_nFirstLine].pStart; }
+    std::string TopText() const { return RowText(m_mode->TopLine()); }
+    bool TableEmpty() const { return !m_mode->Row(m_mode->FirstLine()).pStart; }
     // The byte at position nPos is in the top row's text or is its line end.
     void ExpectTopHolds(LONGLONG nPos) const {
         ASSERT_FALSE(TableEmpty());
-        const LONGLONG nOffset = nPos - 1, nTop = RowOffset(m_mode->m_nTopLine);
+        const LONGLONG nOffset = nPos - 1, nTop = RowOffset(m_mode->TopLine());
         EXPECT_LE(nTop, nOffset);
-        EXPECT_LE(nOffset, nTop + m_mode->m_lines[m_mode->m_nTopLine].nLength) << "top row at " << nTop;
+        EXPECT_LE(nOffset, nTop + m_mode->Row(m_mode->TopLine()).nLength) << "top row at " << nTop;
     }
 
     testpaths::TempDir m_dir;
     TestScrollWindow m_wnd;
     CBFViewCtrl m_ctrl;
     CFileWindow m_file;
+    ViewSettings m_settings;
     std::unique_ptr<ProbeMode> m_mode;
 };
 
@@ -139,14 +144,14 @@ TEST_P(ScrollRangeTest, VerticalRangeFollowsFileSizeAndFit) {
     } else {
         OpenBytes(c.text);
     }
+    // The horizontal bar is the control's, from the rows' widths: the mode leaves it as it was.
+    ::SetScrollRange(m_wnd.Handle(), SB_HORZ, 0, 77, FALSE);
     ASSERT_TRUE(m_mode->SetScrollRanges());
-    EXPECT_EQ(static_cast<UINT>(c.nExpectedRange), m_mode->m_nScrollRange);
+    EXPECT_EQ(static_cast<UINT>(c.nExpectedRange), m_mode->ScrollRange());
     const SCROLLINFO v = m_wnd.Info(SB_VERT);
     EXPECT_EQ(0, v.nMin);
     EXPECT_EQ(c.nExpectedRange, v.nMax);
-    const SCROLLINFO h = m_wnd.Info(SB_HORZ);
-    EXPECT_EQ(0, h.nMin);
-    EXPECT_EQ(150, h.nMax);
+    EXPECT_EQ(77, m_wnd.Info(SB_HORZ).nMax);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ViewModeTest, ScrollBoxIsAtZeroOnTopAndAtTheRangeWithTheLastLineOnScreen) {
     OpenBytes(NumberedLines(3000));  // about 300 KB: more than one view
     ASSERT_TRUE(m_mode->SetScrollRanges());
-    ASSERT_EQ(1000u, m_mode->m_nScrollRange);
+    ASSERT_EQ(1000u, m_mode->ScrollRange());
 
     ASSERT_TRUE(m_mode->UpdateScrollPos());
     EXPECT_EQ(0, m_wnd.Info(SB_VERT).nPos);
@@ -188,7 +193,7 @@ TEST_F(ViewModeTest, ScrollBoxIsLeftAloneWithASingleRow) {
 
 TEST_F(ViewModeTest, WithoutAControlTheScrollBarsAreNotTouched) {
     OpenBytes(NumberedLines(100));
-    m_mode->m_pCtrl = nullptr;
+    ViewModeProbe::Ctrl(*m_mode) = nullptr;
     EXPECT_FALSE(m_mode->SetScrollRanges());
     EXPECT_FALSE(m_mode->UpdateScrollPos());
     CPoint pt(10, 10);
@@ -209,11 +214,11 @@ class SetSelectionTest : public ViewModeTest, public ::testing::WithParamInterfa
 TEST_P(SetSelectionTest, SelectsOrClears) {
     const SelectionCase& c = GetParam();
     OpenBytes(std::string(100, 'z'));  // n = 100
-    m_mode->m_nSelStart = 7;           // an earlier selection that a failure must clear
-    m_mode->m_nSelEnd = 9;
+    ViewModeProbe::SelStart(*m_mode) = 7;           // an earlier selection that a failure must clear
+    ViewModeProbe::SelEnd(*m_mode) = 9;
     EXPECT_EQ(c.bResult, m_mode->SetSelection(c.nStart, c.nEnd));
-    EXPECT_EQ(c.nSelStart, m_mode->m_nSelStart);
-    EXPECT_EQ(c.nSelEnd, m_mode->m_nSelEnd);
+    EXPECT_EQ(c.nSelStart, m_mode->SelStart());
+    EXPECT_EQ(c.nSelEnd, m_mode->SelEnd());
     EXPECT_EQ(c.bResult, m_mode->HasSelection());
 }
 
@@ -234,13 +239,13 @@ TEST_F(ViewModeTest, DraggingBackPastThePressPointKeepsItAsTheEnd) {
     m_mode->BeginSelection(pt);
     m_mode->m_nHit = 5;
     m_mode->ExtendSelection(pt);
-    EXPECT_EQ(6, m_mode->m_nSelStart);
-    EXPECT_EQ(11, m_mode->m_nSelEnd);
+    EXPECT_EQ(6, m_mode->SelStart());
+    EXPECT_EQ(11, m_mode->SelEnd());
     m_mode->m_nHit = 3;
     m_mode->ExtendSelection(pt);
     m_mode->EndSelection(pt);
-    EXPECT_EQ(4, m_mode->m_nSelStart);
-    EXPECT_EQ(11, m_mode->m_nSelEnd);
+    EXPECT_EQ(4, m_mode->SelStart());
+    EXPECT_EQ(11, m_mode->SelEnd());
     EXPECT_TRUE(m_mode->HasSelection());
 }
 
@@ -252,8 +257,8 @@ TEST_F(ViewModeTest, DraggingForwardsMovesTheEnd) {
     m_mode->m_nHit = 20;
     m_mode->ExtendSelection(pt);
     m_mode->EndSelection(pt);
-    EXPECT_EQ(11, m_mode->m_nSelStart);
-    EXPECT_EQ(21, m_mode->m_nSelEnd);
+    EXPECT_EQ(11, m_mode->SelStart());
+    EXPECT_EQ(21, m_mode->SelEnd());
 }
 
 TEST_F(ViewModeTest, PressAndReleaseOnOneCharacterLeaveNoSelection) {
@@ -265,14 +270,14 @@ TEST_F(ViewModeTest, PressAndReleaseOnOneCharacterLeaveNoSelection) {
         if (bDragInPlace) m_mode->ExtendSelection(pt);
         m_mode->EndSelection(pt);
         EXPECT_FALSE(m_mode->HasSelection()) << bDragInPlace;
-        EXPECT_EQ(0, m_mode->m_nSelStart);
-        EXPECT_EQ(0, m_mode->m_nSelEnd);
+        EXPECT_EQ(0, m_mode->SelStart());
+        EXPECT_EQ(0, m_mode->SelEnd());
     }
 }
 
 TEST_F(ViewModeTest, PointToDataMapsRowsAndStaysInsideTheTable) {
     OpenBytes(NumberedLines(100));
-    m_mode->m_nTopLine = 3;
+    ViewModeProbe::TopLine(*m_mode) = 3;
     m_mode->m_nHit = 0;
 
     CPoint above(10, -40);  // above the client area: the top row, and the point is moved
@@ -290,7 +295,7 @@ TEST_F(ViewModeTest, PointToDataMapsRowsAndStaysInsideTheTable) {
     EXPECT_EQ(2u, m_mode->m_lineAsked.size());
 
     // No line height yet: no row can be computed.
-    m_mode->m_nLineHeight = 0;
+    m_settings.SetMetrics(0, 0);
     CPoint any(10, 20);
     EXPECT_EQ(nullptr, m_mode->PointToData(any));
 }
@@ -306,7 +311,7 @@ TEST_F(ViewModeTest, ColoursByNumberAndUnchangedByAllBitsSet) {
     EXPECT_EQ(0xFFFFFFFFu, m_mode->GetColor(0));
     EXPECT_EQ(0xFFFFFFFFu, m_mode->GetColor(5));
 
-    m_mode->SetColors(0xFFFFFFFF, 0x123456, 0xFFFFFFFF, 0x654321);
+    m_settings.SetColors(0xFFFFFFFF, 0x123456, 0xFFFFFFFF, 0x654321);
     EXPECT_EQ(0x000000u, m_mode->GetColor(1));
     EXPECT_EQ(0x123456u, m_mode->GetColor(2));
     EXPECT_EQ(0xFFFFFFu, m_mode->GetColor(3));
@@ -317,36 +322,36 @@ TEST_F(ViewModeTest, ColoursByNumberAndUnchangedByAllBitsSet) {
 
 TEST_F(ViewModeTest, ThumbWithoutARangeChangesNothing) {
     OpenBytes(NumberedLines(3000));
-    m_mode->m_nScrollRange = 0;
-    m_mode->m_nTopLine = 4;
+    ViewModeProbe::ScrollRange(*m_mode) = 0;
+    ViewModeProbe::TopLine(*m_mode) = 4;
     LINEINFO before[MAX_LINES];
-    std::memcpy(before, m_mode->m_lines, sizeof before);
+    std::memcpy(before, &m_mode->Row(0), sizeof before);
     EXPECT_FALSE(m_mode->ScrollToThumb(0));
     EXPECT_FALSE(m_mode->ScrollToThumb(500));
-    EXPECT_EQ(0, std::memcmp(before, m_mode->m_lines, sizeof before));
-    EXPECT_EQ(4u, m_mode->m_nTopLine);
+    EXPECT_EQ(0, std::memcmp(before, &m_mode->Row(0), sizeof before));
+    EXPECT_EQ(4u, m_mode->TopLine());
 }
 
 TEST_F(ViewModeTest, ShiftRowsDownKeepsTheRowsInOrderAndTheTopInTheTable) {
     OpenBytes(NumberedLines(100));
-    const UINT nLast = m_mode->m_nLastLine;
-    m_mode->m_nTopLine = 5;
+    const UINT nLast = m_mode->LastLine();
+    ViewModeProbe::TopLine(*m_mode) = 5;
     const std::string top = TopText();
 
     // Rows that already start below row 0 move as a block.
     m_mode->ShiftRowsDown(10);
     m_mode->ShiftRowsDown(7);
-    EXPECT_EQ(17u, m_mode->m_nFirstLine);
-    EXPECT_EQ(nLast + 17, m_mode->m_nLastLine);
+    EXPECT_EQ(17u, m_mode->FirstLine());
+    EXPECT_EQ(nLast + 17, m_mode->LastLine());
     EXPECT_EQ(top, TopText());
-    for (UINT i = m_mode->m_nFirstLine; i <= m_mode->m_nLastLine; ++i)
+    for (UINT i = m_mode->FirstLine(); i <= m_mode->LastLine(); ++i)
         EXPECT_EQ(static_cast<LONGLONG>(i - 17) * 100, RowOffset(i)) << i;
-    for (UINT i = 0; i < m_mode->m_nFirstLine; ++i) EXPECT_EQ(nullptr, m_mode->m_lines[i].pStart) << i;
+    for (UINT i = 0; i < m_mode->FirstLine(); ++i) EXPECT_EQ(nullptr, m_mode->Row(i).pStart) << i;
 
     // However far, the top row is kept; the rows pushed past the last row are dropped.
     m_mode->ShiftRowsDown(100000);
-    EXPECT_EQ(MAX_LINES - 1, m_mode->m_nTopLine);
-    EXPECT_EQ(MAX_LINES - 1, m_mode->m_nLastLine);
+    EXPECT_EQ(MAX_LINES - 1, m_mode->TopLine());
+    EXPECT_EQ(MAX_LINES - 1, m_mode->LastLine());
     EXPECT_EQ(top, TopText());
 }
 
@@ -356,11 +361,11 @@ TEST_F(ViewModeTest, RowsAskedForBeyondTheTableStayInsideIt) {
     EXPECT_NE(LINES_NOT_FOUND, m_mode->AppendLines(nullptr, 390, 0xFFFFFFF0u));
     m_mode->LoadLinesBefore(nullptr, 5000, 30, FALSE);
     // More visible rows than the table holds.
-    m_mode->m_nVisibleLines = 300;
+    m_mode->SetVisibleLines(300);
     m_mode->UpdateScrollPos();
     EXPECT_TRUE(m_mode->ScrollToBottom());
     m_mode->UpdateScrollPos();
-    EXPECT_EQ(0u, RowText(m_mode->m_nLastLine).rfind("line 1999 ", 0));
+    EXPECT_EQ(0u, RowText(m_mode->LastLine()).rfind("line 1999 ", 0));
     m_mode->PageUp();
     m_mode->PageDown();
     // The checks on the guard and the indices run at the end of every test.
@@ -369,14 +374,14 @@ TEST_F(ViewModeTest, RowsAskedForBeyondTheTableStayInsideIt) {
 // A single row (the last line, reached by position) gets the lines before it above it.
 TEST_F(ViewModeTest, LineUpFromASingleRowShowsTheLineBefore) {
     OpenBytes(NumberedLines(200, false));
-    ASSERT_TRUE(m_mode->ScrollToPosition(m_file.m_nFileSize));
-    ASSERT_EQ(m_mode->m_nFirstLine, m_mode->m_nLastLine);
-    ASSERT_EQ(199 * 100, RowOffset(m_mode->m_nTopLine));
+    ASSERT_TRUE(m_mode->ScrollToPosition(m_file.FileSize()));
+    ASSERT_EQ(m_mode->FirstLine(), m_mode->LastLine());
+    ASSERT_EQ(199 * 100, RowOffset(m_mode->TopLine()));
 
     ASSERT_TRUE(m_mode->LineUp());
-    EXPECT_EQ(198 * 100, RowOffset(m_mode->m_nTopLine));
-    EXPECT_EQ(199 * 100, RowOffset(m_mode->m_nTopLine + 1));
-    EXPECT_EQ(m_mode->m_nTopLine + 1, m_mode->m_nLastLine);
+    EXPECT_EQ(198 * 100, RowOffset(m_mode->TopLine()));
+    EXPECT_EQ(199 * 100, RowOffset(m_mode->TopLine() + 1));
+    EXPECT_EQ(m_mode->TopLine() + 1, m_mode->LastLine());
 }
 
 // The end of the range is the last byte even where (size / range) × range rounds below it,
@@ -388,11 +393,11 @@ TEST_F(ViewModeTest, ThumbAtTheEndShowsTheLastLine) {
     ASSERT_TRUE(testpaths::WriteSparseFile(path, nSize, {{nSize - static_cast<LONGLONG>(tail.size()), tail}}));
     OpenFile(path);
     ASSERT_TRUE(m_mode->SetScrollRanges());
-    ASSERT_EQ(10000u, m_mode->m_nScrollRange);
+    ASSERT_EQ(10000u, m_mode->ScrollRange());
 
     ASSERT_TRUE(m_mode->ScrollToThumb(10000));
-    EXPECT_EQ("the last line", RowText(m_mode->m_nLastLine));
-    EXPECT_TRUE(m_mode->m_lines[m_mode->m_nLastLine].wFlags & LF_LASTLINE);
+    EXPECT_EQ("the last line", RowText(m_mode->LastLine()));
+    EXPECT_TRUE(m_mode->Row(m_mode->LastLine()).wFlags & LF_LASTLINE);
 }
 
 // In the upper half the lines before the place fill the screen; that place may be the last
@@ -400,13 +405,13 @@ TEST_F(ViewModeTest, ThumbAtTheEndShowsTheLastLine) {
 TEST_F(ViewModeTest, ThumbInTheUpperHalfAtAnAllocationBoundary) {
     OpenBytes(NumberedLines(20480));  // 2,048,000 bytes: 2048 bytes per step of a 1000 range
     ASSERT_TRUE(m_mode->SetScrollRanges());
-    ASSERT_EQ(1000u, m_mode->m_nScrollRange);
+    ASSERT_EQ(1000u, m_mode->ScrollRange());
 
     // 512 × 2048 = 1,048,576 = 16 × 65,536: the byte at offset 1,048,575, in line 10485.
     ASSERT_TRUE(m_mode->ScrollToThumb(512));
-    EXPECT_EQ(10484 * 100, RowOffset(m_mode->m_nLastLine));
-    EXPECT_EQ(m_mode->m_nFirstLine, m_mode->m_nTopLine);
-    EXPECT_EQ(30u, m_mode->m_nLastLine - m_mode->m_nFirstLine + 1);
+    EXPECT_EQ(10484 * 100, RowOffset(m_mode->LastLine()));
+    EXPECT_EQ(m_mode->FirstLine(), m_mode->TopLine());
+    EXPECT_EQ(30u, m_mode->LastLine() - m_mode->FirstLine() + 1);
 }
 
 // After a jump to the first byte of a later view, inside a stretch without line ends, the
@@ -416,13 +421,13 @@ TEST_F(ViewModeTest, ScrollToTopFromALaterViewGoesToTheFileStart) {
     ASSERT_TRUE(testpaths::WriteSparseFile(path, 3 * 1024 * 1024, {{0, "first line\nsecond line\n"}}));
     OpenFile(path);
     ASSERT_TRUE(m_mode->ScrollToPosition(1024 * 1024 + 1));
-    ASSERT_EQ(1024 * 1024, m_file.m_nViewStart);
-    ASSERT_TRUE(m_mode->m_lines[m_mode->m_nFirstLine].wFlags & LF_VIEWSTART);
+    ASSERT_EQ(1024 * 1024, m_file.ViewStart());
+    ASSERT_TRUE(m_mode->Row(m_mode->FirstLine()).wFlags & LF_VIEWSTART);
 
     ASSERT_TRUE(m_mode->ScrollToTop());
-    EXPECT_EQ(0, m_file.m_nViewStart);
+    EXPECT_EQ(0, m_file.ViewStart());
     EXPECT_EQ("first line", TopText());
-    EXPECT_TRUE(m_mode->m_lines[m_mode->m_nTopLine].wFlags & LF_FIRSTLINE);
+    EXPECT_TRUE(m_mode->Row(m_mode->TopLine()).wFlags & LF_FIRSTLINE);
     EXPECT_FALSE(m_mode->LineUp());
 }
 
@@ -430,44 +435,44 @@ TEST_F(ViewModeTest, MovesOnTheFirstAndLastPage) {
     OpenBytes(NumberedLines(100, false));
     EXPECT_FALSE(m_mode->LineUp()) << "the first line is at the top";
     EXPECT_TRUE(m_mode->PageDown());
-    EXPECT_EQ(29 * 100, RowOffset(m_mode->m_nTopLine));
+    EXPECT_EQ(29 * 100, RowOffset(m_mode->TopLine()));
     EXPECT_TRUE(m_mode->PageUp());
-    EXPECT_EQ(0, RowOffset(m_mode->m_nTopLine));
+    EXPECT_EQ(0, RowOffset(m_mode->TopLine()));
 
     // The last line stops on the last fully visible row, by lines as by the jump.
     while (m_mode->LineDown()) {}
-    EXPECT_EQ(99 * 100, RowOffset(m_mode->m_nLastLine));
-    EXPECT_EQ(m_mode->m_nTopLine + 28, m_mode->m_nLastLine);
+    EXPECT_EQ(99 * 100, RowOffset(m_mode->LastLine()));
+    EXPECT_EQ(m_mode->TopLine() + 28, m_mode->LastLine());
     EXPECT_FALSE(m_mode->ScrollToBottom()) << "the end is on screen";
     ASSERT_TRUE(m_mode->ScrollToTop());
     ASSERT_TRUE(m_mode->ScrollToBottom());
-    EXPECT_EQ(99 * 100, RowOffset(m_mode->m_nLastLine));
-    EXPECT_EQ(m_mode->m_nTopLine + 28, m_mode->m_nLastLine);
+    EXPECT_EQ(99 * 100, RowOffset(m_mode->LastLine()));
+    EXPECT_EQ(m_mode->TopLine() + 28, m_mode->LastLine());
 
-    m_mode->m_nVisibleLines = 1;
-    const UINT nTop = m_mode->m_nTopLine;
+    m_mode->SetVisibleLines(1);
+    const UINT nTop = m_mode->TopLine();
     EXPECT_FALSE(m_mode->PageDown());
     EXPECT_FALSE(m_mode->PageUp());
-    EXPECT_EQ(nTop, m_mode->m_nTopLine);
+    EXPECT_EQ(nTop, m_mode->TopLine());
 }
 
 // With no view left (a slide that failed), positions and addresses do not convert.
 TEST_F(ViewModeTest, PositionsNeedAView) {
     OpenBytes("abc");
-    EXPECT_EQ(1, m_mode->DataToPos(m_file.m_pView));
-    EXPECT_EQ(4, m_mode->DataToPos(m_file.m_pView + 3));
-    EXPECT_EQ(-1, m_mode->DataToPos(m_file.m_pView + 4));
-    EXPECT_EQ(m_file.m_pView + 3, m_mode->PosToData(4));
+    EXPECT_EQ(1, m_mode->DataToPos(m_file.View()));
+    EXPECT_EQ(4, m_mode->DataToPos(m_file.View() + 3));
+    EXPECT_EQ(-1, m_mode->DataToPos(m_file.View() + 4));
+    EXPECT_EQ(m_file.View() + 3, m_mode->PosToData(4));
     EXPECT_EQ(nullptr, m_mode->PosToData(5));
     EXPECT_EQ(nullptr, m_mode->PosToData(0));
 
-    const BYTE* pView = m_file.m_pView;
-    m_file.m_pView = nullptr;  // as SlideTo leaves it when mapping fails
+    const BYTE* pView = m_file.View();
+    FileWindowProbe::View(m_file) = nullptr;  // as SlideTo leaves it when mapping fails
     EXPECT_EQ(-1, m_mode->DataToPos(nullptr));
     EXPECT_EQ(nullptr, m_mode->PosToData(1));
     EXPECT_EQ(nullptr, m_mode->DataStart());
     EXPECT_EQ(nullptr, m_mode->ViewEnd());
-    m_file.m_pView = pView;
+    FileWindowProbe::View(m_file) = pView;
 }
 
 // ---- jumps show the place asked for ----
@@ -475,21 +480,21 @@ TEST_F(ViewModeTest, PositionsNeedAView) {
 // The position just past a view is not in it, though PosToData maps the view end: the jump
 // slides first. 10 windows + 15 bytes put the thumb 100 of 1000 just there.
 TEST_F(ViewModeTest, JumpsToTheFirstBytePastTheViewShowItsLine) {
-    const LONGLONG nWindow = m_file.m_dwWindowSize;
+    const LONGLONG nWindow = m_file.WindowSize();
     const LONGLONG nSize = 10 * nWindow + 15;
     std::string text = NumberedLines(static_cast<int>(nSize / 100));
     text.resize(static_cast<size_t>(nSize), 'z');
     OpenBytes(text);
     ASSERT_TRUE(m_mode->SetScrollRanges());
-    ASSERT_EQ(1000u, m_mode->m_nScrollRange);
+    ASSERT_EQ(1000u, m_mode->ScrollRange());
     const LONGLONG nPast = nWindow + 1;
     ASSERT_EQ(nPast, ScrollMapping::PositionForThumb(100, nSize, 1000));
 
     for (bool bThumb : {true, false}) {
         SCOPED_TRACE(bThumb ? "thumb" : "position");
         ASSERT_TRUE(m_mode->ScrollToTop());
-        ASSERT_EQ(0, m_file.m_nViewStart);
-        ASSERT_EQ(nWindow, static_cast<LONGLONG>(m_file.m_dwViewLength));
+        ASSERT_EQ(0, m_file.ViewStart());
+        ASSERT_EQ(nWindow, static_cast<LONGLONG>(m_file.ViewLength()));
         EXPECT_TRUE(bThumb ? m_mode->ScrollToThumb(100) : m_mode->ScrollToPosition(nPast));
         ExpectTopHolds(nPast);
     }
@@ -497,7 +502,7 @@ TEST_F(ViewModeTest, JumpsToTheFirstBytePastTheViewShowItsLine) {
 
 // The last byte of the view lies in a line that goes on in the next part of the file.
 TEST_F(ViewModeTest, JumpsIntoALineThatRunsPastTheViewShowIt) {
-    const LONGLONG nWindow = m_file.m_dwWindowSize;
+    const LONGLONG nWindow = m_file.WindowSize();
     ASSERT_NE(0, nWindow % 100) << "the view must end inside a line";
     const LONGLONG nSize = 10 * nWindow + 5;
     std::string text = NumberedLines(static_cast<int>(nSize / 100));
@@ -509,7 +514,7 @@ TEST_F(ViewModeTest, JumpsIntoALineThatRunsPastTheViewShowIt) {
     for (bool bThumb : {true, false}) {
         SCOPED_TRACE(bThumb ? "thumb" : "position");
         ASSERT_TRUE(m_mode->ScrollToTop());
-        ASSERT_EQ(nWindow, static_cast<LONGLONG>(m_file.m_dwViewLength));
+        ASSERT_EQ(nWindow, static_cast<LONGLONG>(m_file.ViewLength()));
         EXPECT_TRUE(bThumb ? m_mode->ScrollToThumb(100) : m_mode->ScrollToPosition(nWindow));
         ExpectTopHolds(nWindow);
         EXPECT_EQ(0u, TopText().rfind("line " + std::to_string((nWindow - 1) / 100) + " ", 0));
@@ -534,10 +539,10 @@ TEST_F(ViewModeTest, JumpsOntoALineEndShowTheLineAfterIt) {
 TEST_F(ViewModeTest, JumpsIntoALongLineShowThePieceThatHoldsThePlace) {
     OpenBytes("short\n" + std::string(10000, 'x') + "\nlast\n");
     ASSERT_TRUE(m_mode->ScrollToPosition(6 + 8000));
-    EXPECT_EQ(6 + 3 * 2048, RowOffset(m_mode->m_nTopLine));
-    EXPECT_EQ(2048u, m_mode->m_lines[m_mode->m_nTopLine].nLength);
+    EXPECT_EQ(6 + 3 * 2048, RowOffset(m_mode->TopLine()));
+    EXPECT_EQ(2048u, m_mode->Row(m_mode->TopLine()).nLength);
     ASSERT_TRUE(m_mode->LineUp());
-    EXPECT_EQ(6 + 2 * 2048, RowOffset(m_mode->m_nTopLine));
+    EXPECT_EQ(6 + 2 * 2048, RowOffset(m_mode->TopLine()));
 }
 
 // ---- LineDown and what LoadLines answers ----
@@ -545,10 +550,10 @@ TEST_F(ViewModeTest, JumpsIntoALongLineShowThePieceThatHoldsThePlace) {
 // Holds the file window's mapping away, so that every slide fails as a refused mapping does.
 class MappingRefused {
 public:
-    explicit MappingRefused(CFileWindow& fw) : m_fw(fw), m_hMapping(fw.m_mmf.m_hMapping) {
-        fw.m_mmf.m_hMapping = nullptr;
+    explicit MappingRefused(CFileWindow& fw) : m_fw(fw), m_hMapping(FileWindowProbe::Mapping(fw)) {
+        FileWindowProbe::Mapping(fw) = nullptr;
     }
-    ~MappingRefused() { m_fw.m_mmf.m_hMapping = m_hMapping; }
+    ~MappingRefused() { FileWindowProbe::Mapping(m_fw) = m_hMapping; }
     MappingRefused(const MappingRefused&) = delete;
     MappingRefused& operator=(const MappingRefused&) = delete;
 
@@ -561,30 +566,30 @@ TEST_F(ViewModeTest, LineDownWhoseSlideFailsReportsNoMove) {
     OpenBytes(NumberedLines(5000));  // 500,000 bytes: more than one view
     // Two pages of lines that end just before the line across the view end, then down to
     // the last page of them: the next line down needs a slide.
-    const LONGLONG nFirst = m_file.m_dwWindowSize / 100 - 62;
+    const LONGLONG nFirst = m_file.WindowSize() / 100 - 62;
     ASSERT_TRUE(m_mode->ScrollToPosition(nFirst * 100 + 1));
-    ASSERT_EQ(60u, m_mode->m_nLastLine);
-    while (m_mode->m_nLastLine - m_mode->m_nTopLine > m_mode->m_nVisibleLines - 1) ASSERT_TRUE(m_mode->LineDown());
+    ASSERT_EQ(60u, m_mode->LastLine());
+    while (m_mode->LastLine() - m_mode->TopLine() > m_mode->VisibleLines() - 1) ASSERT_TRUE(m_mode->LineDown());
 
     MappingRefused refused(m_file);
     EXPECT_FALSE(m_mode->LineDown());
     EXPECT_TRUE(TableEmpty()) << "rows of the lost view are kept";
-    EXPECT_EQ(0u, m_mode->m_nTopLine);
+    EXPECT_EQ(0u, m_mode->TopLine());
 }
 
 // A LoadLines that rebuilt a fresh view answers 0: the move shows the new table.
 TEST_F(ViewModeTest, LineDownAfterAFreshViewShowsIt) {
     OpenBytes(NumberedLines(5000));
     ASSERT_TRUE(m_mode->ScrollToPosition(300000));
-    ASSERT_GT(m_file.m_nViewStart, 0);
-    while (m_mode->m_nLastLine - m_mode->m_nTopLine > m_mode->m_nVisibleLines - 1) ASSERT_TRUE(m_mode->LineDown());
+    ASSERT_GT(m_file.ViewStart(), 0);
+    while (m_mode->LastLine() - m_mode->TopLine() > m_mode->VisibleLines() - 1) ASSERT_TRUE(m_mode->LineDown());
 
     m_mode->m_bRebuildOnLoad = true;
     EXPECT_TRUE(m_mode->LineDown());
     EXPECT_FALSE(TableEmpty());
-    EXPECT_GE(m_mode->m_nTopLine, m_mode->m_nFirstLine);
-    EXPECT_LE(m_mode->m_nTopLine, m_mode->m_nLastLine);
-    EXPECT_EQ(m_mode->DataStart(), m_mode->m_lines[m_mode->m_nTopLine].pStart);
+    EXPECT_GE(m_mode->TopLine(), m_mode->FirstLine());
+    EXPECT_LE(m_mode->TopLine(), m_mode->LastLine());
+    EXPECT_EQ(m_mode->DataStart(), m_mode->Row(m_mode->TopLine()).pStart);
 }
 
 // ---- Unicode and binary jumps ----
@@ -594,13 +599,12 @@ TEST_F(ViewModeTest, UnicodeJumpIntoTheSignatureShowsTheFirstLine) {
     const std::string path = m_dir.File("u.txt");
     ASSERT_TRUE(testpaths::WriteFileBytes(path, std::string("\xFF\xFE" "A\0\n\0B\0", 8)));
     ASSERT_TRUE(m_file.Open(path.c_str()));
-    m_file.m_wBomSize = 2;
-    CUnicodeMode mode(&m_ctrl, &m_file);
-    mode.m_nVisibleLines = 30;
+    CUnicodeMode mode(&m_ctrl, &m_file, 2);
+    mode.SetVisibleLines(30);
     for (LONGLONG nPos : {1, 2}) {
         ASSERT_TRUE(mode.ScrollToPosition(nPos)) << nPos;
-        EXPECT_EQ(m_file.m_pView + 2, mode.m_lines[mode.m_nTopLine].pStart) << nPos;
-        EXPECT_TRUE(mode.m_lines[mode.m_nTopLine].wFlags & LF_FIRSTLINE) << nPos;
+        EXPECT_EQ(m_file.View() + 2, mode.Row(mode.TopLine()).pStart) << nPos;
+        EXPECT_TRUE(mode.Row(mode.TopLine()).wFlags & LF_FIRSTLINE) << nPos;
     }
 }
 
@@ -614,22 +618,22 @@ TEST_F(ViewModeTest, BinaryRowsShareOneGridAfterAJump) {
     ASSERT_TRUE(testpaths::WriteFileBytes(path, bytes));
     ASSERT_TRUE(m_file.Open(path.c_str()));
     CBinaryMode mode(&m_ctrl, &m_file);
-    mode.m_nBytesPerLine = 80;
-    mode.m_nVisibleLines = 30;
+    mode.SetBytesPerLine(80);
+    mode.SetVisibleLines(30);
     ASSERT_NE(LINES_NOT_FOUND, mode.LoadLines(nullptr, 0, 0));
     ASSERT_TRUE(mode.SetScrollRanges());
 
     for (UINT nThumb : {300u, 700u}) {
         SCOPED_TRACE(nThumb);
         ASSERT_TRUE(mode.ScrollToThumb(nThumb));
-        ASSERT_NE(0, m_file.m_nViewStart % 80) << "the view must begin off the grid";
+        ASSERT_NE(0, m_file.ViewStart() % 80) << "the view must begin off the grid";
         ASSERT_TRUE(mode.LineUp());
-        for (UINT i = mode.m_nFirstLine; i <= mode.m_nLastLine; ++i) {
-            const LINEINFO& r = mode.m_lines[i];
+        for (UINT i = mode.FirstLine(); i <= mode.LastLine(); ++i) {
+            const LINEINFO& r = mode.Row(i);
             ASSERT_TRUE(r.pStart) << i;
             EXPECT_EQ(0, (mode.DataToPos(r.pStart) - 1) % 80) << "row " << i;
-            if (i < mode.m_nLastLine) {
-                EXPECT_EQ(r.pStart + r.nLength, mode.m_lines[i + 1].pStart) << "row " << i;
+            if (i < mode.LastLine()) {
+                EXPECT_EQ(r.pStart + r.nLength, mode.Row(i + 1).pStart) << "row " << i;
             }
         }
     }

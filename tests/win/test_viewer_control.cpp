@@ -124,7 +124,7 @@ TEST_F(ViewerWindowTest, CreatedControlHasScrollBarsBorderDropTargetAndCourier) 
     EXPECT_TRUE(::GetWindowLongA(m_ctrl.m_hWnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
     EXPECT_STREQ(m_ctrl.m_font.m_logFont.lfFaceName, "Courier New");
     EXPECT_EQ(m_ctrl.m_font.m_logFont.lfHeight, ExpectedHeight(10));
-    EXPECT_GT(m_ctrl.m_nLineHeight, 0);
+    EXPECT_GT(m_ctrl.LineHeight(), 0);
 }
 
 TEST_F(ViewerWindowTest, AttachedControlKeepsTheTemplateStyleAndTakesNoDrops) {
@@ -137,13 +137,13 @@ TEST_F(ViewerWindowTest, AttachedControlKeepsTheTemplateStyleAndTakesNoDrops) {
     EXPECT_FALSE(::GetWindowLongA(hWnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
     EXPECT_STREQ(attached.m_font.m_logFont.lfFaceName, "Courier New");
     EXPECT_EQ(attached.m_font.m_logFont.lfHeight, ExpectedHeight(10));
-    EXPECT_GT(attached.m_nLineHeight, 0);
+    EXPECT_GT(attached.LineHeight(), 0);
 
     // It shows files like a created one.
     ASSERT_TRUE(testpaths::WriteFileBytes(Path("a.txt"), "attached\n"));
     EXPECT_TRUE(attached.OpenFile(CString(Path("a.txt").c_str()), 0, TRUE));
     ASSERT_NE(attached.m_pMode, nullptr);
-    EXPECT_EQ(attached.m_pMode->m_nLineHeight, static_cast<UINT>(attached.m_nLineHeight));
+    EXPECT_EQ(attached.m_pMode->LineHeight(), static_cast<UINT>(attached.LineHeight()));
 }
 
 TEST_F(ViewerWindowTest, DestructionDestroysOnlyTheWindowItIsAttachedTo) {
@@ -177,7 +177,7 @@ TEST_F(ViewerWindowTest, WithoutAWindowOpenFileRefusesAndTheFontIsStillSet) {
     EXPECT_TRUE(ctrl.m_strFilePath.IsEmpty());
     ctrl.SetViewFont("Courier New", 8);
     EXPECT_EQ(ctrl.m_font.m_logFont.lfHeight, ExpectedHeight(8));
-    EXPECT_GT(ctrl.m_nLineHeight, 0);
+    EXPECT_GT(ctrl.LineHeight(), 0);
     {
         FontDialogAnswerer answerer(IDCANCEL);
         ctrl.ChooseViewFont();
@@ -189,26 +189,45 @@ TEST_F(ViewerWindowTest, WithoutAWindowOpenFileRefusesAndTheFontIsStillSet) {
 
 TEST_F(ViewerWindowTest, SetViewFontSizesByPointsAndUpdatesTheMode) {
     ASSERT_TRUE(OpenBytes("one\ntwo\n"));
-    const int nOldLine = m_ctrl.m_nLineHeight;
+    const int nOldLine = m_ctrl.LineHeight();
     m_ctrl.SetViewFont("Courier New", 8);
     EXPECT_EQ(m_ctrl.m_nPointSize, 8);
     EXPECT_EQ(m_ctrl.m_font.m_logFont.lfHeight, ExpectedHeight(8));
     EXPECT_EQ(ExpectedHeight(8), -11) << "at 96 pixels per inch";
-    EXPECT_LT(m_ctrl.m_nLineHeight, nOldLine);
+    EXPECT_LT(m_ctrl.LineHeight(), nOldLine);
     HDC hdc = ::GetDC(m_ctrl.m_hWnd);
     HGDIOBJ hOld = ::SelectObject(hdc, m_ctrl.m_font.GetSafeHandle());
     TEXTMETRICA tm = {};
     ::GetTextMetricsA(hdc, &tm);
     ::SelectObject(hdc, hOld);
     ::ReleaseDC(m_ctrl.m_hWnd, hdc);
-    EXPECT_EQ(m_ctrl.m_nLineHeight, tm.tmHeight + tm.tmExternalLeading);
+    EXPECT_EQ(m_ctrl.LineHeight(), tm.tmHeight + tm.tmExternalLeading);
 
     RECT rc;
     ::GetClientRect(m_ctrl.m_hWnd, &rc);
     ASSERT_NE(m_ctrl.m_pMode, nullptr);
-    EXPECT_EQ(m_ctrl.m_pMode->m_nLineHeight, static_cast<UINT>(m_ctrl.m_nLineHeight));
-    EXPECT_EQ(m_ctrl.m_pMode->m_nVisibleLines,
-              static_cast<UINT>(rc.bottom) / static_cast<UINT>(m_ctrl.m_nLineHeight) + 1);
+    EXPECT_EQ(m_ctrl.m_pMode->LineHeight(), static_cast<UINT>(m_ctrl.LineHeight()));
+    EXPECT_EQ(m_ctrl.m_pMode->VisibleLines(),
+              static_cast<UINT>(rc.bottom) / static_cast<UINT>(m_ctrl.LineHeight()) + 1);
+}
+
+// The rows were loaded for the old line height. A smaller font, as the patch dialog sets after
+// each OpenFile, shows more of them: they are there at once, down to the last row on screen.
+TEST_F(ViewerWindowTest, ASmallerFontAfterOpenFileFillsTheScreenToItsLastRow) {
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "row " + std::to_string(i) + "\r\n";
+    ASSERT_TRUE(OpenBytes(text));
+    m_ctrl.UpdateWindow();
+    m_ctrl.SetViewFont("Courier New", 8);
+    ASSERT_NE(m_ctrl.m_pMode, nullptr);
+    const CViewMode& mode = *m_ctrl.m_pMode;
+    RECT rc;
+    ::GetClientRect(m_ctrl.m_hWnd, &rc);
+    const UINT nWhole = static_cast<UINT>(rc.bottom) / static_cast<UINT>(m_ctrl.LineHeight());
+    ASSERT_GT(nWhole, 20u);
+    EXPECT_GE(mode.LastLine(), mode.TopLine() + nWhole - 1);
+    EXPECT_EQ(RowText(mode.TopLine() + nWhole - 1), "row " + std::to_string(nWhole - 1));
+    EXPECT_TRUE(RowHasColour(static_cast<int>(nWhole) - 1, mode.GetColor(1)));
 }
 
 TEST_F(ViewerWindowTest, FontDialogCancelledChangesNothingButRepaints) {
@@ -237,7 +256,7 @@ TEST_F(ViewerWindowTest, FontDialogCancelledChangesNothingButRepaints) {
     EXPECT_STREQ(m_ctrl.m_font.m_logFont.lfFaceName, "Courier New");
     EXPECT_EQ(m_ctrl.m_font.m_crFontColor, RGB(255, 0, 0));
     EXPECT_NE(m_ctrl.m_font.GetSafeHandle(), nullptr);
-    EXPECT_EQ(m_ctrl.m_pMode->m_nLineHeight, static_cast<UINT>(m_ctrl.m_nLineHeight));
+    EXPECT_EQ(m_ctrl.m_pMode->LineHeight(), static_cast<UINT>(m_ctrl.LineHeight()));
 }
 
 TEST_F(ViewerWindowTest, FaceNamesThatDoNotFitAreRefused) {

@@ -8,6 +8,7 @@
 
 #include "plugin/CPluginApp.h"
 #include "tests/support/FileDialogDriver.h"
+#include "tests/support/FileWindowProbe.h"
 #include "tests/support/MessageBoxWatcher.h"
 #include "tests/support/Utf16Bytes.h"
 #include "tests/support/ViewerFixture.h"
@@ -165,9 +166,9 @@ TEST_F(ViewerCopyTest, SelectAllThenCopyGivesTheFileUpToItsFirstZero) {
         ASSERT_TRUE(OpenBytes(c.bytes, 0, name.c_str())) << c.name;
         SelectAllAndCopy(m_ctrl, c.nKey);
         EXPECT_EQ(ClipboardText(), std::make_pair(true, c.text)) << c.name;
-        EXPECT_EQ(m_ctrl.m_pMode->m_pSelText, nullptr) << c.name;
+        EXPECT_EQ(m_ctrl.m_pMode->SelectionText(), nullptr) << c.name;
         // The selection stays.
-        EXPECT_EQ(m_ctrl.m_pMode->m_nSelEnd, static_cast<LONGLONG>(c.bytes.size()) + 1) << c.name;
+        EXPECT_EQ(m_ctrl.m_pMode->SelEnd(), static_cast<LONGLONG>(c.bytes.size()) + 1) << c.name;
     }
 }
 
@@ -204,8 +205,8 @@ TEST_F(ViewerCopyTest, SelectionInTheViewIsCopiedFromIt) {
     m_ctrl.SetSelection(3, 0, 7, 0);
     const BYTE* p = nullptr;
     EXPECT_EQ(m_ctrl.m_pMode->ReadSelection(&p), 4);
-    EXPECT_EQ(p, m_ctrl.m_file.m_pView + 3) << "no copy is made";
-    EXPECT_EQ(m_ctrl.m_pMode->m_pSelText, nullptr);
+    EXPECT_EQ(p, m_ctrl.m_file.View() + 3) << "no copy is made";
+    EXPECT_EQ(m_ctrl.m_pMode->SelectionText(), nullptr);
     EXPECT_TRUE(m_ctrl.CopySelection());
     EXPECT_EQ(ClipboardText(), std::make_pair(true, std::string("3456")));
 }
@@ -222,7 +223,7 @@ protected:
         theApp.m_pszAppName = "VORTANE";  // the plug-in's title, as its start-up sets it
         m_bytes = Pattern(static_cast<size_t>(SELECTION_READ_LIMIT) + 4096);
         ASSERT_TRUE(OpenBytes(m_bytes, 0, "big.txt"));
-        ASSERT_LT(static_cast<LONGLONG>(m_ctrl.m_file.m_dwViewLength), SELECTION_READ_LIMIT);
+        ASSERT_LT(static_cast<LONGLONG>(m_ctrl.m_file.ViewLength()), SELECTION_READ_LIMIT);
     }
     void TearDown() override { theApp.m_pszAppName = m_pszSavedName; }
 
@@ -271,7 +272,7 @@ TEST_F(ViewerBigCopyTest, TenMebibytesOutsideTheViewAreReadAndCopied) {
     ASSERT_TRUE(clip.first);
     EXPECT_EQ(clip.second.size(), static_cast<size_t>(SELECTION_READ_LIMIT));
     EXPECT_TRUE(clip.second == m_bytes.substr(0, static_cast<size_t>(SELECTION_READ_LIMIT)));
-    EXPECT_EQ(m_ctrl.m_pMode->m_pSelText, nullptr) << "the buffer goes with the command";
+    EXPECT_EQ(m_ctrl.m_pMode->SelectionText(), nullptr) << "the buffer goes with the command";
 }
 
 TEST_F(ViewerBigCopyTest, OneByteMoreAsksAndNoKeepsEverything) {
@@ -279,7 +280,7 @@ TEST_F(ViewerBigCopyTest, OneByteMoreAsksAndNoKeepsEverything) {
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0], kTooBig);
     ExpectClipboardUntouched();
-    EXPECT_EQ(m_ctrl.m_pMode->m_nSelEnd, SELECTION_READ_LIMIT + 2);
+    EXPECT_EQ(m_ctrl.m_pMode->SelEnd(), SELECTION_READ_LIMIT + 2);
 }
 
 TEST_F(ViewerBigCopyTest, YesSavesTheSelectionToTheChosenFile) {
@@ -322,7 +323,7 @@ TEST_F(ViewerBigCopyTest, SavingOverTheShownFileIsRefusedUnderAnyName) {
         EXPECT_TRUE(bOk);
         // The file is still shown.
         ASSERT_NE(m_ctrl.m_pMode, nullptr);
-        EXPECT_EQ(RowText(m_ctrl.m_pMode->m_nTopLine), m_bytes.substr(0, 63));
+        EXPECT_EQ(RowText(m_ctrl.m_pMode->TopLine()), m_bytes.substr(0, 63));
     }
 }
 
@@ -331,13 +332,13 @@ TEST_F(ViewerCopyTest, SelectionReachingOutsideTheViewIsReadFromTheFile) {
     ASSERT_TRUE(OpenBytes(bytes, 0, "mib.txt"));
     m_ctrl.ScrollToBottom();
     const CFileWindow& file = m_ctrl.m_file;
-    ASSERT_GT(file.m_nViewStart, 0) << "the view has left the start of the file";
+    ASSERT_GT(file.ViewStart(), 0) << "the view has left the start of the file";
     struct {
         const char* name;
         LONGLONG nFirst, nEnd;
     } cases[] = {
         {"from_the_first_byte", 0, 100},
-        {"into_the_view", file.m_nViewStart - 10, file.m_nViewStart + 10},
+        {"into_the_view", file.ViewStart() - 10, file.ViewStart() + 10},
         {"the_whole_file", 0, static_cast<LONGLONG>(bytes.size())},
     };
     for (const auto& c : cases) {
@@ -345,12 +346,12 @@ TEST_F(ViewerCopyTest, SelectionReachingOutsideTheViewIsReadFromTheFile) {
         const BYTE* p = nullptr;
         const int n = m_ctrl.m_pMode->ReadSelection(&p);
         ASSERT_EQ(n, c.nEnd - c.nFirst) << c.name;
-        EXPECT_EQ(p, m_ctrl.m_pMode->m_pSelText) << c.name;
+        EXPECT_EQ(p, m_ctrl.m_pMode->SelectionText()) << c.name;
         EXPECT_TRUE(std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(n)) ==
                     bytes.substr(static_cast<size_t>(c.nFirst), static_cast<size_t>(n)))
             << c.name;
         EXPECT_TRUE(m_ctrl.CopySelection());
-        EXPECT_EQ(m_ctrl.m_pMode->m_pSelText, nullptr);
+        EXPECT_EQ(m_ctrl.m_pMode->SelectionText(), nullptr);
         const auto clip = ClipboardText();
         EXPECT_TRUE(clip.first && clip.second == bytes.substr(static_cast<size_t>(c.nFirst), static_cast<size_t>(n)))
             << c.name;
@@ -363,8 +364,8 @@ TEST_F(ViewerCopyTest, ASelectionThatCannotBeReadCopiesNothing) {
     m_ctrl.ScrollToBottom();
     ASSERT_TRUE(m_ctrl.SetSelection(0, 0, 100, 0));
     // The selection is read by the path; a path that no longer names the file reads nothing.
-    m_ctrl.m_file.m_strPath = Path("elsewhere.txt").c_str();
+    FileWindowProbe::Path(m_ctrl.m_file) = Path("elsewhere.txt").c_str();
     EXPECT_TRUE(m_ctrl.CopySelection());
     ExpectClipboardUntouched();
-    EXPECT_EQ(m_ctrl.m_pMode->m_pSelText, nullptr);
+    EXPECT_EQ(m_ctrl.m_pMode->SelectionText(), nullptr);
 }

@@ -38,7 +38,7 @@ TEST_P(DetectTest, TypeAndSkippedMarkFollowTheFirstBytes) {
     const DetectCase& c = GetParam();
     EXPECT_EQ(OpenBytes(c.bytes, c.nForced), c.bShown);
     EXPECT_EQ(m_ctrl.m_nDisplayType, c.nType);
-    EXPECT_EQ(m_ctrl.m_file.m_wBomSize, c.wBomSize);
+    EXPECT_EQ(m_ctrl.m_pMode ? m_ctrl.m_pMode->SignatureSize() : 0, c.wBomSize);
     EXPECT_EQ(m_ctrl.m_pMode != nullptr, c.bShown != FALSE);
     EXPECT_EQ(std::string(m_ctrl.m_strFilePath), Path());
     if (!c.bShown) {
@@ -49,9 +49,9 @@ TEST_P(DetectTest, TypeAndSkippedMarkFollowTheFirstBytes) {
     EXPECT_EQ(BackgroundPixel(), kDefaultBack);
     // The first row begins right after a skipped mark.
     const CViewMode& mode = *m_ctrl.m_pMode;
-    EXPECT_EQ(mode.m_lines[0].pStart, m_ctrl.m_file.m_pView + c.wBomSize);
+    EXPECT_EQ(mode.Row(0).pStart, m_ctrl.m_file.View() + c.wBomSize);
     if (c.nType == DISPLAY_BINARY) {
-        EXPECT_EQ(static_cast<const CBinaryMode&>(mode).m_nBytesPerLine, 80);
+        EXPECT_EQ(static_cast<const CBinaryMode&>(mode).BytesPerLine(), 80);
     }
 }
 
@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, DetectTest,
     ::testing::Values(
         DetectCase{"utf16le_mark", std::string("\xFF\xFEh\0i\0\n\0", 8), 0, TRUE, DISPLAY_UNICODE, 2},
-        DetectCase{"utf16be_mark", std::string("\xFE\xFF\0h\0i", 6), 0, FALSE, DISPLAY_UNICODE_BE, 2},
+        // Not shown: no mode, so no signature is skipped (detection's own answer is unit-tested).
+        DetectCase{"utf16be_mark", std::string("\xFE\xFF\0h\0i", 6), 0, FALSE, DISPLAY_UNICODE_BE, 0},
         DetectCase{"half_of_500_not_text", Mixed(500, 250), 0, TRUE, DISPLAY_ASCII, 0},
         DetectCase{"more_than_half_not_text", Mixed(500, 251), 0, TRUE, DISPLAY_BINARY, 0},
         // Only the first 500 bytes decide.
@@ -90,7 +91,7 @@ TEST_F(ViewerTest, NfoAndDizTextIsCodePage437InThe8BitMode) {
         EXPECT_EQ(m_ctrl.m_nDisplayType, c.second);
         ASSERT_NE(m_ctrl.m_pMode, nullptr);
         EXPECT_TRUE(typeid(*m_ctrl.m_pMode) == typeid(CAsciiMode));
-        EXPECT_EQ(m_ctrl.m_pMode->m_lines[0].nLength, 4u);
+        EXPECT_EQ(m_ctrl.m_pMode->Row(0).nLength, 4u);
     }
     ASSERT_TRUE(OpenBytes(box, DISPLAY_OEM437, "forced.dat"));
     EXPECT_EQ(m_ctrl.m_nDisplayType, DISPLAY_OEM437);
@@ -100,17 +101,18 @@ TEST_F(ViewerTest, NfoAndDizTextIsCodePage437InThe8BitMode) {
 
 class ViewerPaintTest : public ViewerTest {};
 
-TEST_F(ViewerPaintTest, WhiteWithoutADisplayMode) {
+TEST_F(ViewerPaintTest, WhiteWithoutADisplayModeAndColoursSetThenHoldForTheFile) {
     EXPECT_EQ(BackgroundPixel(), kWhite);
     EXPECT_EQ(Pixel(1, 1), kWhite);
-    // Colours set while nothing is shown are dropped.
+    // Colours set while nothing is shown wait for the file opened after.
     m_ctrl.SetColors(0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, TRUE);
     EXPECT_EQ(BackgroundPixel(), kWhite);
     ASSERT_TRUE(OpenBytes("text\n"));
-    EXPECT_EQ(BackgroundPixel(), kDefaultBack);
+    EXPECT_EQ(BackgroundPixel(), static_cast<COLORREF>(0x00FF00));
+    EXPECT_EQ(m_ctrl.m_pMode->GetColor(1), static_cast<COLORREF>(0x0000FF));
 }
 
-TEST_F(ViewerPaintTest, ColoursHoldUntilTheNextFileBringsTheDefaults) {
+TEST_F(ViewerPaintTest, ColoursHoldAcrossFiles) {
     ASSERT_TRUE(OpenBytes("text\n"));
     m_ctrl.SetColors(0x000080, 0x00A000, 0xFFFFFFFF, 0xFFFFFFFF, TRUE);
     EXPECT_EQ(BackgroundPixel(), static_cast<COLORREF>(0x00A000));
@@ -124,9 +126,9 @@ TEST_F(ViewerPaintTest, ColoursHoldUntilTheNextFileBringsTheDefaults) {
     EXPECT_EQ(BackgroundPixel(), static_cast<COLORREF>(0x00A000));
 
     ASSERT_TRUE(OpenBytes("other\n", 0, "g.dat"));
-    EXPECT_EQ(BackgroundPixel(), kDefaultBack);
-    EXPECT_EQ(m_ctrl.m_pMode->GetColor(1), static_cast<COLORREF>(0x000000));
-    EXPECT_EQ(m_ctrl.m_pMode->GetColor(3), static_cast<COLORREF>(0xFFFFFF));
+    EXPECT_EQ(BackgroundPixel(), static_cast<COLORREF>(0x00A000));
+    EXPECT_EQ(m_ctrl.m_pMode->GetColor(1), static_cast<COLORREF>(0x000080));
+    EXPECT_EQ(m_ctrl.m_pMode->GetColor(3), static_cast<COLORREF>(0x123456));
 }
 
 TEST_F(ViewerPaintTest, AFileThatCannotBeShownLeavesOnlyTheBackground) {

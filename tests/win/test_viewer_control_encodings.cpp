@@ -41,7 +41,7 @@ protected:
         ::GetClientRect(m_ctrl.m_hWnd, &rc);
         HDC hdc = ::GetDC(m_ctrl.m_hWnd);
         std::vector<COLORREF> v;
-        for (int y = 0; y < 3 * m_ctrl.m_nLineHeight; ++y)
+        for (int y = 0; y < 3 * m_ctrl.LineHeight(); ++y)
             for (int x = 0; x < 200; ++x) v.push_back(::GetPixel(hdc, x, y));
         ::ReleaseDC(m_ctrl.m_hWnd, hdc);
         return v;
@@ -52,15 +52,15 @@ protected:
     void ExpectWholeCharacterRows(const char* where) {
         auto* pMode = static_cast<CUtf8Mode*>(m_ctrl.m_pMode);
         const CFileWindow& f = m_ctrl.m_file;
-        const BYTE* pViewEnd = f.m_pView + f.m_dwViewLength;
-        for (UINT i = pMode->m_nFirstLine; i <= pMode->m_nLastLine && i < MAX_LINES; ++i) {
-            const LINEINFO& r = pMode->m_lines[i];
+        const BYTE* pViewEnd = f.View() + f.ViewLength();
+        for (UINT i = pMode->FirstLine(); i <= pMode->LastLine() && i < MAX_LINES; ++i) {
+            const LINEINFO& r = pMode->Row(i);
             if (!r.pStart) continue;
             EXPECT_NE(0x80, r.pStart[0] & 0xC0) << where << ": row " << i << " begins inside a character";
             const BYTE* pEnd = r.pStart + r.nLength;
             if (pEnd < pViewEnd) EXPECT_NE(0x80, *pEnd & 0xC0) << where << ": row " << i << " ends inside a character";
             const int n = pMode->LoadUnits(r.pStart, r.nLength);
-            for (int k = 0; k < n; ++k) ASSERT_NE(0xFFFD, pMode->m_wszLine[k]) << where << ": row " << i;
+            for (int k = 0; k < n; ++k) ASSERT_NE(0xFFFD, pMode->Units()[k]) << where << ": row " << i;
         }
     }
 
@@ -109,9 +109,9 @@ TEST_F(ViewerEncodingTest, Utf8ShowsAndCopiesItsTextWithOrWithoutTheSignature) {
         const std::string name = "u" + std::to_string(nFile++) + ".txt";
         ASSERT_TRUE(OpenBytes(c.bytes, 0, name.c_str())) << c.name;
         ASSERT_EQ(DISPLAY_UTF8, m_ctrl.m_nDisplayType) << c.name;
-        EXPECT_EQ(c.wBom, m_ctrl.m_file.m_wBomSize) << c.name;
+        EXPECT_EQ(c.wBom, m_ctrl.m_pMode->SignatureSize()) << c.name;
         // The signature is not shown: the first row begins after it.
-        EXPECT_EQ(m_ctrl.m_file.m_pView + c.wBom, m_ctrl.m_pMode->m_lines[0].pStart) << c.name;
+        EXPECT_EQ(m_ctrl.m_file.View() + c.wBom, m_ctrl.m_pMode->Row(0).pStart) << c.name;
         EXPECT_EQ("Install\xC3\xA9 \xC3\xA0 l'\xC3\xA9t\xC3\xA9", RowText(0)) << c.name;
         SelectAllAndCopy(m_ctrl);
         EXPECT_EQ(ClipboardUnicodeText(), std::make_pair(true, c.copied)) << c.name;
@@ -131,7 +131,7 @@ TEST_F(ViewerEncodingTest, Utf16WithoutSignatureIsTextOnlyWhenTheStrictTestHolds
     const std::u16string french = u"Install\u00E9 \u00E0 l'\u00E9t\u00E9, d\u00E9j\u00E0 fini.\r\n";
     ASSERT_TRUE(OpenBytes(testtext::Utf16Bytes(french + french, false), 0, "fr.txt"));
     EXPECT_EQ(DISPLAY_UNICODE, m_ctrl.m_nDisplayType);
-    EXPECT_EQ(0, m_ctrl.m_file.m_wBomSize);
+    EXPECT_EQ(0, m_ctrl.m_pMode->SignatureSize());
     SelectAllAndCopy(m_ctrl);
     const std::wstring w(french.begin(), french.end());
     EXPECT_EQ(ClipboardUnicodeText(), std::make_pair(true, w + w));
@@ -185,7 +185,7 @@ TEST_F(ViewerEncodingTest, Utf8RowsStayWholeAcrossViewSlides) {
     ASSERT_EQ(DISPLAY_UTF8, m_ctrl.m_nDisplayType);
     std::set<LONGLONG> viewStarts;
     for (int i = 0; i < 5000 && m_ctrl.m_pMode->PageDown(); ++i) {
-        viewStarts.insert(m_ctrl.m_file.m_nViewStart);
+        viewStarts.insert(m_ctrl.m_file.ViewStart());
         ASSERT_NO_FATAL_FAILURE(ExpectWholeCharacterRows("page down"));
     }
     EXPECT_GT(viewStarts.size(), 2u) << "the test must slide the view";
@@ -195,7 +195,7 @@ TEST_F(ViewerEncodingTest, Utf8RowsStayWholeAcrossViewSlides) {
     }
     CViewMode& mode = *m_ctrl.m_pMode;
     for (UINT k = 1; k < 40; ++k) {
-        mode.ScrollToThumb(static_cast<UINT>(static_cast<ULONGLONG>(mode.m_nScrollRange) * k / 40));
+        mode.ScrollToThumb(static_cast<UINT>(static_cast<ULONGLONG>(mode.ScrollRange()) * k / 40));
         ASSERT_NO_FATAL_FAILURE(ExpectWholeCharacterRows("jump"));
         mode.LineUp();
         ASSERT_NO_FATAL_FAILURE(ExpectWholeCharacterRows("line up after a jump"));
@@ -218,7 +218,7 @@ TEST_F(ViewerEncodingTest, DragSelectsWholeCharacters) {
     for (const auto& c : cases) {
         const std::string name = "d" + std::to_string(nFile++) + ".txt";
         ASSERT_TRUE(OpenBytes(c.bytes, 0, name.c_str())) << c.name;
-        const int y = m_ctrl.m_nLineHeight / 2;
+        const int y = m_ctrl.LineHeight() / 2;
         std::set<LONGLONG> seen;
         for (int x0 = 0; x0 < 120; x0 += 3) {
             m_ctrl.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x0, y));
@@ -226,7 +226,7 @@ TEST_F(ViewerEncodingTest, DragSelectsWholeCharacters) {
             m_ctrl.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x0 + 11, y));
             const CViewMode& mode = *m_ctrl.m_pMode;
             if (!mode.HasSelection()) continue;
-            for (LONGLONG n : {mode.m_nSelStart - 1, mode.m_nSelEnd - 1}) {
+            for (LONGLONG n : {mode.SelStart() - 1, mode.SelEnd() - 1}) {
                 EXPECT_EQ(1u, c.boundaries.count(n)) << c.name << ": selection edge at " << n << " from x " << x0;
                 seen.insert(n);
             }
@@ -246,7 +246,7 @@ TEST_F(ViewerEncodingTest, Utf8DragSelectsUnderThePointerWhenScrolledRight) {
     CClientDC dc(&m_ctrl);
     ScopedSelection font(dc, m_ctrl.m_font.GetSafeHandle());
     const int cx = dc.GetTextExtent("W", 1).cx;
-    const int y = m_ctrl.m_nLineHeight / 2;
+    const int y = m_ctrl.LineHeight() / 2;
     auto at = [&](int nChar) { return MAKELPARAM(nChar * cx + cx / 2, y); };
     for (int nColumn : {0, 15, 40}) {
         SCOPED_TRACE("column " + std::to_string(nColumn));
@@ -258,7 +258,7 @@ TEST_F(ViewerEncodingTest, Utf8DragSelectsUnderThePointerWhenScrolledRight) {
         m_ctrl.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at(2));
         m_ctrl.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at(5));
         m_ctrl.SendMessage(WM_LBUTTONUP, 0, at(5));
-        EXPECT_EQ(m_ctrl.m_pMode->m_nSelStart, offset(nColumn + 2) + 1);
-        EXPECT_EQ(m_ctrl.m_pMode->m_nSelEnd, offset(nColumn + 5) + 1);
+        EXPECT_EQ(m_ctrl.m_pMode->SelStart(), offset(nColumn + 2) + 1);
+        EXPECT_EQ(m_ctrl.m_pMode->SelEnd(), offset(nColumn + 5) + 1);
     }
 }

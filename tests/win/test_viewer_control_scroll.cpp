@@ -25,13 +25,20 @@ std::string NumberedLines() {
     return s;
 }
 
+// The same lines, the first padded with blanks past the window's width, so that there is a
+// horizontal bar to move.
+std::string NumberedLinesOneWide() {
+    const std::string s = NumberedLines();
+    return LineText(0) + std::string(120, ' ') + s.substr(LineText(0).size());
+}
+
 class ViewerScrollTest : public ViewerTest {
 protected:
     void SetUp() override {
         ViewerTest::SetUp();
         ASSERT_TRUE(OpenBytes(NumberedLines(), 0, "lines.txt"));
         ASSERT_NE(m_ctrl.m_pMode, nullptr);
-        m_nVisible = static_cast<int>(m_ctrl.m_pMode->m_nVisibleLines);
+        m_nVisible = static_cast<int>(m_ctrl.m_pMode->VisibleLines());
         ASSERT_GT(m_nVisible, 3);
     }
     // True when the message left something to repaint.
@@ -58,6 +65,7 @@ protected:
 // ---- horizontal bar ----
 
 TEST_F(ViewerScrollTest, HorizontalBarMovesByCharactersAndPagesOf15) {
+    ASSERT_TRUE(OpenBytes(NumberedLinesOneWide(), 0, "wide.txt"));
     const SCROLLINFO si = Scroll(SB_HORZ);
     ASSERT_EQ(si.nMin, 0);
     ASSERT_EQ(si.nMax, 150);
@@ -81,7 +89,24 @@ TEST_F(ViewerScrollTest, HorizontalBarMovesByCharactersAndPagesOf15) {
     EXPECT_EQ(Scroll(SB_HORZ).nPos, 33);
 }
 
+// No bar while every row seen fits the window; one once a wider row has been seen, and it stays.
+TEST_F(ViewerScrollTest, HorizontalBarOnlyOnceARowWiderThanTheWindowIsSeen) {
+    EXPECT_FALSE(BarShown(SB_HORZ));
+    m_ctrl.ScrollToBottom();
+    EXPECT_FALSE(BarShown(SB_HORZ));
+    EXPECT_EQ(Scroll(SB_HORZ).nMax, 0);
+
+    ASSERT_TRUE(OpenBytes(NumberedLines() + std::string(100, 'w') + "\n", 0, "wide_at_end.txt"));
+    EXPECT_FALSE(BarShown(SB_HORZ)) << "the wide row is not loaded yet";
+    m_ctrl.ScrollToBottom();
+    EXPECT_TRUE(BarShown(SB_HORZ));
+    EXPECT_EQ(Scroll(SB_HORZ).nMax, 150) << "the floor of the range";
+    m_ctrl.ScrollToTop();
+    EXPECT_TRUE(BarShown(SB_HORZ));
+}
+
 TEST_F(ViewerScrollTest, HorizontalPositionIsTheFirstColumnDrawn) {
+    ASSERT_TRUE(OpenBytes(NumberedLinesOneWide(), 0, "wide.txt"));
     const COLORREF crText = m_ctrl.m_pMode->GetColor(1);
     m_ctrl.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LEFT, 0));
     EXPECT_TRUE(RowHasColour(0, crText));
@@ -115,7 +140,7 @@ TEST_F(ViewerScrollTest, VerticalBarCodesMoveTheViewAndPlaceTheBox) {
 
     EXPECT_TRUE(Repaints(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0)));
     const CViewMode& mode = *m_ctrl.m_pMode;
-    EXPECT_EQ(RowText(mode.m_nTopLine + m_nVisible - 2), LineText(kLines - 1))
+    EXPECT_EQ(RowText(mode.TopLine() + m_nVisible - 2), LineText(kLines - 1))
         << "the last line on the last whole row";
     EXPECT_EQ(Scroll(SB_VERT).nPos, Scroll(SB_VERT).nMax);
 
@@ -208,7 +233,7 @@ TEST_F(ViewerScrollTest, NavigationKeysActAlikeWithShiftOrCtrl) {
     HeldKeys ctrl({VK_CONTROL});
     m_ctrl.SendMessage(WM_KEYDOWN, VK_END, 1);
     const CViewMode& mode = *m_ctrl.m_pMode;
-    EXPECT_EQ(RowText(mode.m_nTopLine + m_nVisible - 2), LineText(kLines - 1));
+    EXPECT_EQ(RowText(mode.TopLine() + m_nVisible - 2), LineText(kLines - 1));
     EXPECT_EQ(Scroll(SB_VERT).nPos, Scroll(SB_VERT).nMax);
 }
 
@@ -219,8 +244,8 @@ TEST_F(ViewerScrollTest, ResizingRecountsTheRowsAndKeepsTheRanges) {
     RECT rc;
     ::GetClientRect(m_ctrl.m_hWnd, &rc);
     const CViewMode& mode = *m_ctrl.m_pMode;
-    EXPECT_EQ(mode.m_nVisibleLines, static_cast<UINT>(rc.bottom) / mode.m_nLineHeight + 1);
-    EXPECT_LT(mode.m_nVisibleLines, static_cast<UINT>(m_nVisible));
+    EXPECT_EQ(mode.VisibleLines(), static_cast<UINT>(rc.bottom) / mode.LineHeight() + 1);
+    EXPECT_LT(mode.VisibleLines(), static_cast<UINT>(m_nVisible));
     EXPECT_EQ(TopRowText(), LineText(1));
     EXPECT_EQ(Scroll(SB_VERT).nMax, before.nMax);
 }

@@ -46,8 +46,8 @@ TEST_F(ViewerSelectTest, SetSelectionJoinsTheHalvesAndTheModeJudges) {
     for (const auto& c : cases) {
         m_ctrl.UpdateWindow();
         EXPECT_EQ(m_ctrl.SetSelection(c.dwStartLow, c.lStartHigh, c.dwEndLow, c.lEndHigh), c.bOk) << c.name;
-        EXPECT_EQ(Mode().m_nSelStart, c.nSelStart) << c.name;
-        EXPECT_EQ(Mode().m_nSelEnd, c.nSelEnd) << c.name;
+        EXPECT_EQ(Mode().SelStart(), c.nSelStart) << c.name;
+        EXPECT_EQ(Mode().SelEnd(), c.nSelEnd) << c.name;
         EXPECT_TRUE(Repainted()) << c.name << ": repaints whatever the outcome";
     }
 }
@@ -59,14 +59,14 @@ TEST_F(ViewerSelectTest, CtrlASelectsTheWholeFile) {
         HeldKeys ctrl({VK_CONTROL});
         m_ctrl.SendMessage(WM_KEYDOWN, 'A', 1);
     }
-    EXPECT_EQ(Mode().m_nSelStart, 1);
-    EXPECT_EQ(Mode().m_nSelEnd, 9);
+    EXPECT_EQ(Mode().SelStart(), 1);
+    EXPECT_EQ(Mode().SelEnd(), 9);
     EXPECT_TRUE(Repainted());
 
     // A without Ctrl selects nothing.
     m_ctrl.SetSelection(0, 0, 1, 0);
     m_ctrl.SendMessage(WM_KEYDOWN, 'A', 1);
-    EXPECT_EQ(Mode().m_nSelEnd, 2);
+    EXPECT_EQ(Mode().SelEnd(), 2);
 }
 
 TEST_F(ViewerSelectTest, WithoutAFileNothingIsSelectedOrCaptured) {
@@ -104,12 +104,12 @@ TEST_F(ViewerSelectTest, ADragHoldsTheCaptureUntilTheRelease) {
     m_ctrl.UpdateWindow();
     m_ctrl.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     EXPECT_FALSE(Repainted());
-    EXPECT_EQ(Mode().m_nSelStart, 2);
-    EXPECT_EQ(Mode().m_nSelEnd, 4);
+    EXPECT_EQ(Mode().SelStart(), 2);
+    EXPECT_EQ(Mode().SelEnd(), 4);
     // Movements without a press select nothing.
     m_ctrl.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(60, 20));
-    EXPECT_EQ(Mode().m_nSelStart, 2);
-    EXPECT_EQ(Mode().m_nSelEnd, 4);
+    EXPECT_EQ(Mode().SelStart(), 2);
+    EXPECT_EQ(Mode().SelEnd(), 4);
 }
 
 TEST_F(ViewerSelectTest, ADoubleClickDoesNothingOfItsOwn) {
@@ -118,8 +118,8 @@ TEST_F(ViewerSelectTest, ADoubleClickDoesNothingOfItsOwn) {
     m_ctrl.UpdateWindow();
     m_ctrl.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 5));
     EXPECT_FALSE(Repainted());
-    EXPECT_EQ(Mode().m_nSelStart, 2);
-    EXPECT_EQ(Mode().m_nSelEnd, 4);
+    EXPECT_EQ(Mode().SelStart(), 2);
+    EXPECT_EQ(Mode().SelEnd(), 4);
     EXPECT_EQ(::GetCapture(), nullptr);
 }
 
@@ -140,13 +140,13 @@ protected:
         ::ReleaseDC(m_ctrl.m_hWnd, hdc);
         m_nCharWidth = sz.cx;
         ASSERT_GT(m_nCharWidth, 0);
-        m_nLine = m_ctrl.m_nLineHeight;
+        m_nLine = m_ctrl.LineHeight();
     }
     // A point on character nChar of row nRow (the margin is that of the hit test).
     LPARAM At(int nChar, int nRow) const {
         return MAKELPARAM(nChar * m_nCharWidth + m_nCharWidth / 2, nRow * m_nLine + m_nLine / 2);
     }
-    int CellX(int nChar) const { return Mode().m_nLeftMargin + nChar * m_nCharWidth + m_nCharWidth / 2; }
+    int CellX(int nChar) const { return Mode().LeftMargin() + nChar * m_nCharWidth + m_nCharWidth / 2; }
 
     int m_nCharWidth = 0;
     int m_nLine = 0;
@@ -161,8 +161,8 @@ TEST_F(ViewerMouseTest, AClickWithoutMovementLeavesNoSelection) {
     m_ctrl.SendMessage(WM_LBUTTONUP, 0, At(2, 1));
     EXPECT_TRUE(Repainted());
     EXPECT_FALSE(Mode().HasSelection());
-    EXPECT_EQ(Mode().m_nSelStart, 0);
-    EXPECT_EQ(Mode().m_nSelEnd, 0);
+    EXPECT_EQ(Mode().SelStart(), 0);
+    EXPECT_EQ(Mode().SelEnd(), 0);
 }
 
 TEST_F(ViewerMouseTest, DragSelectsAndTheSelectionIsDrawn) {
@@ -171,8 +171,8 @@ TEST_F(ViewerMouseTest, DragSelectsAndTheSelectionIsDrawn) {
     m_ctrl.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(2, 1));
     m_ctrl.SendMessage(WM_LBUTTONUP, 0, At(2, 1));
     // From 'b' up to, not including, 'i'.
-    EXPECT_EQ(Mode().m_nSelStart, 2);
-    EXPECT_EQ(Mode().m_nSelEnd, 10);
+    EXPECT_EQ(Mode().SelStart(), 2);
+    EXPECT_EQ(Mode().SelEnd(), 10);
     // The top pixel row of a cell shows its background: selected cells in the selection's.
     EXPECT_EQ(Pixel(CellX(0), 0), Mode().GetColor(2));
     EXPECT_EQ(Pixel(CellX(1), 0), Mode().GetColor(4));
@@ -186,14 +186,14 @@ TEST_F(ViewerMouseTest, DraggingBackKeepsThePressPointAsTheEnd) {
     m_ctrl.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(1, 1));  // 'h'
     m_ctrl.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(4, 0));    // 'e'
     m_ctrl.SendMessage(WM_LBUTTONUP, 0, At(4, 0));
-    EXPECT_EQ(Mode().m_nSelStart, 5);
-    EXPECT_EQ(Mode().m_nSelEnd, 9);
+    EXPECT_EQ(Mode().SelStart(), 5);
+    EXPECT_EQ(Mode().SelEnd(), 9);
 }
 
 TEST_F(ViewerMouseTest, PointsFarOutsideDuringACapturedDragStayInTheTable) {
     m_ctrl.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(1, 0));
     m_ctrl.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(3, 1));
-    ASSERT_EQ(Mode().m_nSelEnd, 11);
+    ASSERT_EQ(Mode().SelEnd(), 11);
     struct {
         const char* name;
         int x, y;
@@ -210,8 +210,8 @@ TEST_F(ViewerMouseTest, PointsFarOutsideDuringACapturedDragStayInTheTable) {
     };
     for (const auto& c : cases) {
         m_ctrl.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.x, c.y));
-        EXPECT_EQ(Mode().m_nSelStart, c.nSelStart) << c.name;
-        EXPECT_EQ(Mode().m_nSelEnd, c.nSelEnd) << c.name;
+        EXPECT_EQ(Mode().SelStart(), c.nSelStart) << c.name;
+        EXPECT_EQ(Mode().SelEnd(), c.nSelEnd) << c.name;
     }
     m_ctrl.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(20, 32767));
     EXPECT_EQ(::GetCapture(), nullptr);
@@ -243,7 +243,7 @@ TEST_F(ViewerSelectTest, ADragSelectsUnderThePointerWhereverTheRowIsScrolled) {
         ::GetTextExtentPoint32A(hdc, "W", 1, &sz);
         ::SelectObject(hdc, hOld);
         ::ReleaseDC(m_ctrl.m_hWnd, hdc);
-        const int nLine = m_ctrl.m_nLineHeight;
+        const int nLine = m_ctrl.LineHeight();
         auto at = [&](int nChar) { return MAKELPARAM(nChar * sz.cx + sz.cx / 2, nLine / 2); };
         for (int nColumn : {0, 15, 40}) {
             SCOPED_TRACE(std::string(m.name) + ", column " + std::to_string(nColumn));
@@ -255,8 +255,8 @@ TEST_F(ViewerSelectTest, ADragSelectsUnderThePointerWhereverTheRowIsScrolled) {
             m_ctrl.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at(2));
             m_ctrl.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at(5));
             m_ctrl.SendMessage(WM_LBUTTONUP, 0, at(5));
-            EXPECT_EQ(Mode().m_nSelStart, m.nBase + m.nUnit * (nColumn + 2) + 1);
-            EXPECT_EQ(Mode().m_nSelEnd, m.nBase + m.nUnit * (nColumn + 5) + 1);
+            EXPECT_EQ(Mode().SelStart(), m.nBase + m.nUnit * (nColumn + 2) + 1);
+            EXPECT_EQ(Mode().SelEnd(), m.nBase + m.nUnit * (nColumn + 5) + 1);
         }
     }
 }

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "framework/CClientDC.h"
+#include "framework/ScopedSelection.h"
 #include "tests/support/MessageBoxWatcher.h"
 #include "tests/support/SparseFile.h"
 #include "tests/support/UnixSide.h"
 #include "tests/support/Utf16Bytes.h"
+#include "tests/support/ViewModeProbe.h"
 #include "tests/support/ViewerFixture.h"
 #include "viewer/modes/CFileFindSource.h"
 #include "viewer/modes/CViewMode.h"
@@ -55,19 +58,19 @@ protected:
     std::pair<LONGLONG, LONGLONG> Selected() const {
         const CViewMode& m = *m_ctrl.m_pMode;
         if (!m.HasSelection()) return {-1, -1};
-        return {m.m_nSelStart - 1, m.m_nSelEnd - 1};
+        return {m.SelStart() - 1, m.SelEnd() - 1};
     }
     LONGLONG TopOffset() const {
         const CViewMode& m = *m_ctrl.m_pMode;
-        return m.DataToPos(m.Row(m.m_nTopLine).pStart) - 1;
+        return m.DataToPos(m.Row(m.TopLine()).pStart) - 1;
     }
     // Whether a row wholly on screen holds the byte at nOffset.
     bool OnScreen(LONGLONG nOffset) const {
         const CViewMode& m = *m_ctrl.m_pMode;
         RECT rc = {};
         ::GetClientRect(m_ctrl.m_hWnd, &rc);
-        const UINT nRows = static_cast<UINT>(rc.bottom) / static_cast<UINT>(m_ctrl.m_nLineHeight);
-        for (UINT i = m.m_nTopLine; i < m.m_nTopLine + nRows && i <= m.m_nLastLine; ++i) {
+        const UINT nRows = static_cast<UINT>(rc.bottom) / static_cast<UINT>(m_ctrl.LineHeight());
+        for (UINT i = m.TopLine(); i < m.TopLine() + nRows && i <= m.LastLine(); ++i) {
             const LONGLONG nPos = m.DataToPos(m.Row(i).pStart);
             if (nPos > 0 && nOffset >= nPos - 1 && nOffset < nPos - 1 + m.Row(i).nLength) return true;
         }
@@ -171,6 +174,34 @@ TEST_F(ViewerFindTest, NotFoundSaysSoAndLeavesSelectionAndView) {
     EXPECT_EQ(TopOffset(), nTop);
 }
 
+// A row far wider than the window (rows are cut at 2048 bytes): the bar's range reaches its last
+// column, and a match near its end is scrolled to and drawn.
+TEST_F(ViewerFindTest, AMatchNearTheEndOfAVeryLongRowIsScrolledToAndDrawn) {
+    std::string text = "short\r\n";
+    const LONGLONG nLineStart = static_cast<LONGLONG>(text.size());
+    text += std::string(1900, '.') + "needle" + std::string(94, '.') + "\r\n";
+    text += "tail\r\n";
+    ASSERT_TRUE(OpenBytes(text, DISPLAY_ASCII));
+    const COLORREF kSelBack = 0x0000FF;
+    m_ctrl.SetColors(0x000000, 0xC0C0C0, 0xFFFFFF, kSelBack, TRUE);
+    ASSERT_TRUE(BarShown(SB_HORZ));
+    CClientDC dc(&m_ctrl);
+    ScopedSelection font(dc, m_ctrl.m_font.GetSafeHandle());
+    const int cx = dc.GetTextExtent("W", 1).cx;
+    RECT rc = {};
+    ::GetClientRect(m_ctrl.m_hWnd, &rc);
+    const int nColumns = (rc.right - m_ctrl.m_pMode->LeftMargin()) / cx;
+    EXPECT_GE(Scroll(SB_HORZ).nMax + nColumns, 2000);
+
+    ASSERT_EQ(Find(Query(L"needle")), SearchOutcome::Found);
+    EXPECT_EQ(Selected(), std::make_pair(nLineStart + 1900, nLineStart + 1906));
+    const SCROLLINFO si = Scroll(SB_HORZ);
+    EXPECT_LE(si.nPos, 1900);
+    EXPECT_GE(si.nPos + nColumns, 1906);
+    // The selected bytes are on screen: their background shows.
+    EXPECT_LT(ScreenPixelsOtherThan(kSelBack), rc.right * rc.bottom);
+}
+
 TEST_F(ViewerFindTest, AMatchFarOffIsBroughtOnScreenAndSideways) {
     std::string text;
     for (int i = 0; i < 5000; ++i) text += "row " + std::to_string(i) + "\r\n";
@@ -191,7 +222,7 @@ TEST_F(ViewerFindTest, AMatchFarOffIsBroughtOnScreenAndSideways) {
     // A match already on screen moves nothing.
     const LONGLONG nTop = TopOffset();
     m_ctrl.SetSelection(static_cast<DWORD>(nLineStart), 0, static_cast<DWORD>(nLineStart), 0);
-    m_ctrl.m_pMode->m_nSelStart = m_ctrl.m_pMode->m_nSelEnd = 0;
+    ViewModeProbe::SelStart(*m_ctrl.m_pMode) = ViewModeProbe::SelEnd(*m_ctrl.m_pMode) = 0;
     ASSERT_EQ(Find(Query(L"tail")), SearchOutcome::Found);
     EXPECT_EQ(TopOffset(), nTop);
 }
@@ -329,6 +360,24 @@ TEST_F(ViewerFindTest, GoToALineCountsUnitsInUtf16AndNoLinesInBinary) {
     EXPECT_TRUE(m_ctrl.StartGoTo("3"));
 }
 
+// The cut takes the control's own view too: the background shows as the search ends, without
+// waiting for a key that would read the lost rows.
+TEST_F(ViewerFindTest, AFileCutUnderTheViewDuringTheSearchShowsTheBackgroundAtOnce) {
+    if (!unixside::UnderWine()) GTEST_SKIP() << "the cut is made from the Unix side";
+    OpenSparse("tail");
+    ASSERT_TRUE(m_ctrl.StartGoTo("25%"));
+    m_ctrl.UpdateWindow();
+    ASSERT_GT(ScreenPixelsOtherThan(RGB(255, 255, 255)), 0);
+    m_host.m_searches.clear();
+    ASSERT_TRUE(m_ctrl.StartFind(Query(L"absent")));
+    ASSERT_TRUE(unixside::CutFile(Path("big.bin"), 1 << 20));
+    ASSERT_TRUE(WaitForSearch());
+    ASSERT_EQ(m_host.m_searches.size(), 1u);
+    EXPECT_EQ(m_host.m_searches[0].outcome, SearchOutcome::ReadFailed);
+    EXPECT_EQ(m_ctrl.m_pMode, nullptr);
+    EXPECT_EQ(ScreenPixelsOtherThan(RGB(255, 255, 255)), 0);
+}
+
 TEST_F(ViewerFindTest, AFileCutDuringTheSearchEndsItWithABox) {
     if (!unixside::UnderWine()) GTEST_SKIP() << "the cut is made from the Unix side";
     OpenSparse("tail");
@@ -346,7 +395,7 @@ TEST_F(ViewerFindTest, AFileCutDuringTheSearchEndsItWithABox) {
     EXPECT_EQ(Selected(), std::make_pair(-1LL, -1LL));
     // The file opens again as what it now is, and is searched to its new end.
     ASSERT_TRUE(m_ctrl.OpenFile(CString(Path("big.bin").c_str()), 0, TRUE));
-    EXPECT_EQ(m_ctrl.m_file.m_nFileSize, 1 << 20);
+    EXPECT_EQ(m_ctrl.m_file.FileSize(), 1 << 20);
     m_host.m_bTellsUser = true;
     EXPECT_EQ(Find(Query(L"absent")), SearchOutcome::NotFound);
 }

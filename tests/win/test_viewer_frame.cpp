@@ -65,7 +65,7 @@ protected:
     std::string TopRowText() const {
         const CViewMode* pMode = m_frame.m_view.m_pMode;
         if (!pMode) return std::string();
-        const LINEINFO& r = pMode->m_lines[pMode->m_nTopLine];
+        const LINEINFO& r = pMode->Row(pMode->TopLine());
         return r.pStart ? std::string(reinterpret_cast<const char*>(r.pStart), r.nLength) : std::string();
     }
 

@@ -38,6 +38,24 @@ protected:
 
 }  // namespace
 
+// A resize that needs rows from the lost part shows the background at once: the screen is read
+// before any message runs, so no later paint can hide a stale picture.
+TEST_F(ViewerReadFaultTest, AResizeOverACutFileShowsTheBackgroundAtOnce) {
+    ASSERT_TRUE(OpenBytes(Readme(), 0, "resized.txt"));
+    for (int i = 0; i < 12; ++i) m_ctrl.PageDown();
+    m_ctrl.UpdateWindow();
+    ASSERT_GT(PixelsNowOtherThan(kWhite), 0);
+    ASSERT_TRUE(unixside::CutFile(Path("resized.txt"), kCutSize));
+
+    // Twice as tall: more rows than the table holds ahead of the screen.
+    ::SetWindowPos(m_host.Handle(), nullptr, 0, 0, kWidth + 100, 2 * kHeight + 100, SWP_NOMOVE | SWP_NOZORDER);
+    m_ctrl.UpdateWindow();
+    ::SetWindowPos(m_ctrl.m_hWnd, nullptr, 0, 0, kWidth, 2 * kHeight, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(m_ctrl.m_pMode, nullptr);
+    EXPECT_EQ(PixelsNowOtherThan(kWhite), 0);
+    EXPECT_FALSE(BarShown(SB_VERT));
+}
+
 TEST_F(ViewerReadFaultTest, ACutFileEndsTheCommandAndTheControlShowsNothing) {
     const std::string readme = Readme();
     struct {
@@ -72,7 +90,7 @@ TEST_F(ViewerReadFaultTest, ACutFileEndsTheCommandAndTheControlShowsNothing) {
         PumpMessages();  // the paint the command asked for
 
         EXPECT_EQ(m_ctrl.m_pMode, nullptr);
-        EXPECT_EQ(m_ctrl.m_file.m_pView, nullptr);
+        EXPECT_EQ(m_ctrl.m_file.View(), nullptr);
         EXPECT_EQ(ScreenPixelsOtherThan(kWhite), 0);
         EXPECT_FALSE(BarShown(SB_VERT));
         EXPECT_FALSE(BarShown(SB_HORZ));
@@ -83,7 +101,7 @@ TEST_F(ViewerReadFaultTest, ACutFileEndsTheCommandAndTheControlShowsNothing) {
 
         // The cut file itself opens again, as the 4 KiB it now is.
         ASSERT_TRUE(m_ctrl.OpenFile(CString(Path(name.c_str()).c_str()), 0, TRUE));
-        EXPECT_EQ(m_ctrl.m_file.m_nFileSize, kCutSize);
+        EXPECT_EQ(m_ctrl.m_file.FileSize(), kCutSize);
         EXPECT_EQ(TopRowText(), readme.substr(0, readme.find('\r')));
         m_ctrl.ScrollToBottom();
         ASSERT_NE(m_ctrl.m_pMode, nullptr);

@@ -23,7 +23,7 @@ void CAsciiMode::Draw(CDC* pDC, int nFirstColumn) {
 const BYTE* CAsciiMode::HitTest(UINT nLine, int x) {
     const LINEINFO* pRow = HitRow(nLine);
     if (!pRow) return nullptr;
-    CMeasureDC dc(m_pCtrl, m_pFont);
+    CMeasureDC dc(m_pCtrl, Font());
     if (!dc.GetSafeHdc()) return nullptr;
     TabbedExtents widths;
     const UINT nCount = pRow->nLength < kMaxLineBytes ? pRow->nLength : kMaxLineBytes;

@@ -9,12 +9,13 @@ inline bool IsTerminator(BYTE b) { return b == '\r' || b == '\n'; }
 
 }  // namespace
 
-CAsciiMode::CAsciiMode(CWnd* pCtrl, CFileWindow* pFile) : CViewMode(pCtrl, pFile) {}
+CAsciiMode::CAsciiMode(CWnd* pCtrl, CFileWindow* pFile, WORD wSignature, const ViewSettings* pSettings)
+    : CViewMode(pCtrl, pFile, wSignature, pSettings) {}
 
 const BYTE* CAsciiMode::FindNextLine(const BYTE* pStart, UINT* pnLength) {
     const BYTE* pEnd = ViewEnd();
     if (pEnd == nullptr || pStart >= pEnd) return nullptr;
-    if (pStart < m_pFile->m_pView) return LINE_BEYOND_VIEW;
+    if (pStart < m_pFile->View()) return LINE_BEYOND_VIEW;
 
     const BYTE* p = pStart;
     while (p < pEnd && static_cast<UINT>(p - pStart) < kMaxLineBytes && !IsTerminator(*p)) ++p;

@@ -36,7 +36,7 @@ const BYTE* CBinaryMode::HitTest(UINT nLine, int x) {
     const LINEINFO* pRow = HitRow(nLine);
     if (!pRow) return nullptr;
     const LINEINFO& row = *pRow;
-    CMeasureDC dc(m_pCtrl, m_pFont);
+    CMeasureDC dc(m_pCtrl, Font());
     if (!dc.GetSafeHdc()) return nullptr;
     const LONGLONG nPlace = static_cast<LONGLONG>(x) + m_nHitMargin - m_nLeftMargin;
     // Every byte of the row counts; a row longer than the table is measured in parts, each

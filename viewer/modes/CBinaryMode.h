@@ -6,7 +6,7 @@
 
 class CBinaryMode : public CAsciiMode {
 public:
-    CBinaryMode(CWnd* pCtrl, CFileWindow* pFile);
+    CBinaryMode(CWnd* pCtrl, CFileWindow* pFile, WORD wSignature = 0, const ViewSettings* pSettings = nullptr);
 
     void Draw(CDC* pDC, int nFirstColumn) override;
     CString GetName() override;
@@ -16,10 +16,17 @@ public:
     const BYTE* FindLineStart(const BYTE* p) override;
     const BYTE* FindNextLine(const BYTE* pStart, UINT* pnLength) override;
     const BYTE* FindLineBefore(const BYTE* pEnd, UINT* pnLength) override;
+    // Finds take hex bytes as well as text; a go-to counts no lines.
+    NeedleFit MakeNeedle(const std::wstring& strText, bool bMatchCase, bool bHex, FindNeedle& needle) const override;
+    bool TakesHexNeedle() const override { return true; }
+    bool CountsLines() const override { return false; }
 
-    short m_nBytesPerLine;
+    short BytesPerLine() const { return m_nBytesPerLine; }
+    void SetBytesPerLine(short n) { m_nBytesPerLine = n; }
 
 private:
+    short m_nBytesPerLine;
+
     // The grid offset at or before nOffset; needs a line length above 0.
     LONGLONG GridLineStart(LONGLONG nOffset) const;
 };

@@ -1,13 +1,13 @@
 #include "viewer/modes/CFileFindSource.h"
 
 const uint8_t* CFileFindSource::Bytes(int64_t nOffset, uint32_t nLength) {
-    if (m_window.ReadFailed() || nOffset < 0 || nLength > m_window.m_dwWindowSize ||
-        nOffset + nLength > m_window.m_nFileSize)
+    if (m_window.ReadFailed() || nOffset < 0 || nLength > m_window.WindowSize() ||
+        nOffset + nLength > m_window.FileSize())
         return nullptr;
     auto covers = [&] {
-        return m_window.m_pView && m_window.m_dwViewLength && nOffset >= m_window.m_nViewStart &&
-               nOffset + nLength <= m_window.m_nViewStart + m_window.m_dwViewLength;
+        return m_window.View() && m_window.ViewLength() && nOffset >= m_window.ViewStart() &&
+               nOffset + nLength <= m_window.ViewStart() + m_window.ViewLength();
     };
     if (!covers() && (!m_window.SlideTo(nOffset) || !covers())) return nullptr;
-    return m_window.m_pView + (nOffset - m_window.m_nViewStart);
+    return m_window.View() + (nOffset - m_window.ViewStart());
 }

@@ -21,10 +21,10 @@ public:
     CFileFindSource& operator=(const CFileFindSource&) = delete;
 
     BOOL Open(LPCSTR pszPath) {
-        m_window.m_dwWindowSize = kWindowBytes;
+        m_window.SetWindowSize(kWindowBytes);
         return m_window.Open(pszPath);
     }
-    LONGLONG GetFileSize() const { return m_window.m_nFileSize; }
+    LONGLONG GetFileSize() const { return m_window.FileSize(); }
     // A read failed to arrive: what was read since the last slice may be zeros.
     BOOL ReadFailed() const { return m_window.ReadFailed(); }
 

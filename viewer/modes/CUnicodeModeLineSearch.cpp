@@ -20,12 +20,17 @@ inline bool SplitsPair(const BYTE* x) { return IsLowSurrogate(UnitAt(x)) && IsHi
 
 }  // namespace
 
-CUnicodeMode::CUnicodeMode(CWnd* pCtrl, CFileWindow* pFile) : CViewMode(pCtrl, pFile), m_wszLine(), m_wCharStart() {}
+CUnicodeMode::CUnicodeMode(CWnd* pCtrl, CFileWindow* pFile, WORD wSignature, const ViewSettings* pSettings)
+    : CViewMode(pCtrl, pFile, wSignature, pSettings), m_wszLine(), m_wCharStart() {}
+
+WORD CUnicodeMode::MarkAt(const BYTE* p, DWORD nLength) {
+    return p && nLength >= 2 && p[0] == 0xFF && p[1] == 0xFE ? 2 : 0;
+}
 
 const BYTE* CUnicodeMode::FindNextLine(const BYTE* pStart, UINT* pnLength) {
     const BYTE* pEnd = ViewEnd();
     if (pEnd == nullptr || pStart >= pEnd) return nullptr;
-    if (pStart < m_pFile->m_pView) return LINE_BEYOND_VIEW;
+    if (pStart < m_pFile->View()) return LINE_BEYOND_VIEW;
 
     // Less than a whole unit before the view end counts as the view end.
     const BYTE* p = pStart;

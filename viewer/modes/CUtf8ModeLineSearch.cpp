@@ -4,7 +4,18 @@
 #include "viewer/modes/CUtf8Mode.h"
 #include "viewer/modes/Utf8Text.h"
 
-CUtf8Mode::CUtf8Mode(CWnd* pCtrl, CFileWindow* pFile) : CAsciiMode(pCtrl, pFile), m_wszLine(), m_wCharStart() {}
+CUtf8Mode::CUtf8Mode(CWnd* pCtrl, CFileWindow* pFile, WORD wSignature, const ViewSettings* pSettings)
+    : CAsciiMode(pCtrl, pFile, wSignature, pSettings), m_wszLine(), m_wCharStart() {}
+
+WORD CUtf8Mode::MarkAt(const BYTE* p, DWORD nLength) {
+    return p && nLength >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF ? 3 : 0;
+}
+
+LONGLONG CUtf8Mode::ColumnOf(const LINEINFO& row, UINT nBytes) {
+    if (!row.pStart) return 0;
+    if (nBytes > row.nLength) nBytes = row.nLength;
+    return static_cast<LONGLONG>(Utf8Text::Utf16Length(row.pStart, nBytes));
+}
 
 // Line ends are never inside a character (CR and LF are no continuation bytes): only a cut
 // at the piece limit can be, and it moves back to the character's start.

@@ -1,10 +1,16 @@
 #pragma once
 // A display mode: turns the bytes of the file window's view into a table of lines, moves
-// that table through the file, and maps screen points back to places in the file.
+// that table through the file, and maps screen points back to places in the file. It owns all
+// that depends on the file's encoding: the signature its first row skips, the unit, how a
+// find's text is spelt in the file, what a copy puts on the clipboard. What the view looks
+// like (font, colours, line height) is the control's, read through ViewSettings.
 //
 // Places are positions: file offset + 1; 0 = none, -1 = not in the current view.
 
 #include <windows.h>
+
+#include <cstddef>
+#include <string>
 
 #include "framework/CPoint.h"
 #include "framework/CString.h"
@@ -13,6 +19,8 @@ class CDC;
 class CFileWindow;
 class CFont;
 class CWnd;
+class ViewSettings;
+struct FindNeedle;
 
 struct LINEINFO {
     const BYTE* pStart;  // NULL: empty row
@@ -37,9 +45,14 @@ constexpr DWORD SELECTION_CHUNK_KIB = 64;
 // A line search that needs bytes beyond the view answers this address.
 #define LINE_BEYOND_VIEW (reinterpret_cast<const BYTE*>(static_cast<UINT_PTR>(0xFFFFFFFF)))
 
+// How a find's text fits the file's encoding.
+enum class NeedleFit { Ok, Empty, NotInEncoding, BadHex };
+
 class CViewMode {
 public:
-    CViewMode(CWnd* pCtrl, CFileWindow* pFile);
+    // wSignature: the bytes of the encoding's signature that the file begins with, which the
+    // first row skips. pSettings outlives the mode; NULL reads the defaults.
+    CViewMode(CWnd* pCtrl, CFileWindow* pFile, WORD wSignature = 0, const ViewSettings* pSettings = nullptr);
     CViewMode(const CViewMode&) = delete;
     CViewMode& operator=(const CViewMode&) = delete;
 
@@ -66,8 +79,49 @@ public:
     // Virtual so that deleting a mode through this base is defined; frees m_pSelText.
     virtual ~CViewMode();
 
-    void SetColors(COLORREF crText, COLORREF crBack, COLORREF crSelText, COLORREF crSelBack);
+    // ---- what depends on the encoding ----
+    // The code page the mode's 8-bit text is in (CP_UTF8 for UTF-8, 1200 for UTF-16 LE).
+    virtual UINT CodePage() const = 0;
+    // The find's text as the bytes to look for, with the grid and fold the encoding needs.
+    virtual NeedleFit MakeNeedle(const std::wstring& strText, bool bMatchCase, bool bHex,
+                                 FindNeedle& needle) const = 0;
+    // Whether a find may take hex bytes ("DE AD BE EF"), and whether the file has lines a
+    // go-to can count.
+    virtual bool TakesHexNeedle() const { return false; }
+    virtual bool CountsLines() const { return true; }
+    // The copy: the selected range widened to whole units of the file, the clipboard format,
+    // and the text block made from the range's nCount bytes at pData (file offset nFirst):
+    // ClipboardSize bytes (0: nothing to copy), filled by FillClipboard.
+    virtual void ToCopyGrid(LONGLONG* pnFirst, LONGLONG* pnCount) const;
+    virtual UINT ClipboardFormat() const = 0;
+    virtual std::size_t ClipboardSize(const BYTE* pData, std::size_t nCount, LONGLONG nFirst) const = 0;
+    virtual void FillClipboard(void* pBlock, const BYTE* pData, std::size_t nCount, LONGLONG nFirst) const = 0;
+    // The column, as the horizontal position counts them, of the byte nBytes into the row.
+    virtual LONGLONG ColumnOf(const LINEINFO& row, UINT nBytes);
+
+    WORD SignatureSize() const { return m_wSignature; }
+    // The columns of the widest row loaded since the mode was made.
+    LONGLONG WidestRow() const { return m_nWidestRow; }
+
+    // ---- state the control and the tests read ----
+    UINT TopLine() const { return m_nTopLine; }
+    UINT FirstLine() const { return m_nFirstLine; }
+    UINT LastLine() const { return m_nLastLine; }
+    UINT VisibleLines() const { return m_nVisibleLines; }
+    UINT ScrollRange() const { return m_nScrollRange; }
+    UINT LineHeight() const;
+    LONGLONG SelStart() const { return m_nSelStart; }
+    LONGLONG SelEnd() const { return m_nSelEnd; }
+    int LeftMargin() const { return m_nLeftMargin; }
+    // Rows on screen, the last one perhaps in part; the control's client height decides.
+    void SetVisibleLines(UINT n) { m_nVisibleLines = n; }
+    const ViewSettings& Settings() const { return *m_pSettings; }
+    // 1 text, 2 background, 3 selected text, 4 selected background; else 0xFFFFFFFF.
     COLORREF GetColor(UINT nIndex) const;
+    // The bytes ReadSelection or ReadRange last read from the file; freed here.
+    const BYTE* SelectionText() const { return m_pSelText; }
+    void FreeSelectionText();
+
     BOOL UpdateScrollPos();
     const BYTE* PointToData(CPoint& pt);
     void BeginSelection(CPoint& pt);
@@ -102,8 +156,8 @@ public:
     // FALSE when no file is open (the table is kept) or the slide failed.
     BOOL SlideAndReset(LONGLONG nStart);
     // Writes a row with the flags of its edges: 0x10/0x11 for a line at the data start, else
-    // 0x20/0x22 for one that ends at the view end, whose pNext is then NULL.
-    void FillRow(LINEINFO& row, const BYTE* pStart, const BYTE* pNext, UINT nLength) const;
+    // 0x20/0x22 for one that ends at the view end, whose pNext is then NULL; notes its width.
+    void FillRow(LINEINFO& row, const BYTE* pStart, const BYTE* pNext, UINT nLength);
     BOOL ShiftRowsDown(UINT n);
     BOOL ShiftRowsUp();
     UINT AppendLines(const BYTE* pStart, UINT nIndex, UINT nCount);
@@ -155,11 +209,9 @@ public:
     // NULL: no window, an index outside the table, an empty row.
     const LINEINFO* HitRow(UINT nLine);
 
-    CFont* m_pFont;
-    COLORREF m_crText;
-    COLORREF m_crBack;
-    COLORREF m_crSelText;
-    COLORREF m_crSelBack;
+protected:
+    CFont* Font() const;
+
     CWnd* m_pCtrl;  // the window that carries the scroll bars
     CFileWindow* m_pFile;
     UINT m_nVisibleLines;
@@ -168,7 +220,6 @@ public:
     UINT m_nFirstLine;
     UINT m_nTopLine;
     UINT m_nScrollRange;
-    UINT m_nLineHeight;
     LONGLONG m_nSelStart;
     LONGLONG m_nSelEnd;
     BYTE* m_pSelText;
@@ -176,4 +227,12 @@ public:
     int m_nHitMargin;
     UINT m_nHitColumn;  // the first column shown when PointToData was last asked
     LINEINFO m_hitRow;
+
+private:
+    // Tests make the table and selection states they need.
+    friend class ViewModeProbe;
+
+    const ViewSettings* m_pSettings;
+    WORD m_wSignature;
+    LONGLONG m_nWidestRow = 0;
 };

@@ -4,11 +4,12 @@
 #include "viewer/modes/CMeasureDC.h"
 #include "viewer/modes/RowPieces.h"
 #include "viewer/modes/TabbedExtents.h"
+#include "viewer/modes/ViewSettings.h"
 
 UINT CViewMode::BeginDraw(CDC& dc, int nFirstColumn) const {
     dc.SetBkMode(OPAQUE);
-    dc.SetBkColor(m_crBack);
-    dc.SetTextColor(m_crText);
+    dc.SetBkColor(m_pSettings->Back());
+    dc.SetTextColor(m_pSettings->Text());
     return nFirstColumn > 0 ? static_cast<UINT>(nFirstColumn) : 0;
 }
 
@@ -19,7 +20,7 @@ UINT CViewMode::DrawEndRow() const {
     return static_cast<UINT>(nEnd);
 }
 
-int CViewMode::RowTop(UINT nRow) const { return static_cast<int>((nRow - m_nTopLine) * m_nLineHeight); }
+int CViewMode::RowTop(UINT nRow) const { return static_cast<int>((nRow - m_nTopLine) * LineHeight()); }
 
 BOOL CViewMode::DrawSelectedPieces(CDC& dc, int y, const BYTE* pFirst, const BYTE* pEnd,
                                    int nCount, int nUnit, const char* psz,
@@ -27,7 +28,8 @@ BOOL CViewMode::DrawSelectedPieces(CDC& dc, int y, const BYTE* pFirst, const BYT
     if (!HasSelection() || !IntersectsSelection(pFirst, pEnd)) return FALSE;
     RowPieces pieces;
     if (pieces.Split(DataToPos(pFirst), DataToPos(pEnd), nCount, nUnit, m_nSelStart, m_nSelEnd))
-        pieces.Draw(dc, m_nLeftMargin, y, psz, pfnPiece, m_crText, m_crBack, m_crSelText, m_crSelBack);
+        pieces.Draw(dc, m_nLeftMargin, y, psz, pfnPiece, m_pSettings->Text(), m_pSettings->Back(),
+                    m_pSettings->SelText(), m_pSettings->SelBack());
     return TRUE;
 }
 
@@ -37,8 +39,8 @@ BOOL CViewMode::DrawSelectedUnits(CDC& dc, int y, const BYTE* pFirst, const BYTE
     RowPieces pieces;
     if (pieces.SplitChars(DataToPos(pFirst), pCharStart, nCount, static_cast<UINT>(pEnd - pFirst), m_nSelStart,
                           m_nSelEnd))
-        pieces.Draw(dc, m_nLeftMargin, y, psz, TabbedExtents::OutputPieceW, m_crText, m_crBack, m_crSelText,
-                    m_crSelBack);
+        pieces.Draw(dc, m_nLeftMargin, y, psz, TabbedExtents::OutputPieceW, m_pSettings->Text(),
+                    m_pSettings->Back(), m_pSettings->SelText(), m_pSettings->SelBack());
     return TRUE;
 }
 
@@ -50,7 +52,7 @@ void CViewMode::DrawUnits(CDC& dc, UINT nRow, const BYTE* pFirst, const BYTE* pE
 
 const BYTE* CViewMode::HitUnits(const BYTE* pStart, const BYTE* pEnd, const WCHAR* psz, const WORD* pCharStart,
                                 int nCount, int x) const {
-    CMeasureDC dc(m_pCtrl, m_pFont);
+    CMeasureDC dc(m_pCtrl, Font());
     if (!dc.GetSafeHdc()) return nullptr;
     TabbedExtents widths;
     widths.Measure(dc, psz, nCount, 0, true);

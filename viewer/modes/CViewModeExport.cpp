@@ -7,10 +7,10 @@ namespace {
 
 // The selected range as file offset and byte count; false when there is nothing to copy.
 bool SelectedRange(const CViewMode& mode, LONGLONG* pnFirst, LONGLONG* pnCount) {
-    if (!mode.HasSelection() || mode.m_nSelEnd <= mode.m_nSelStart || mode.m_nSelStart < 1)
+    if (!mode.HasSelection() || mode.SelEnd() <= mode.SelStart() || mode.SelStart() < 1)
         return false;
-    *pnFirst = mode.m_nSelStart - 1;
-    *pnCount = mode.m_nSelEnd - mode.m_nSelStart;
+    *pnFirst = mode.SelStart() - 1;
+    *pnCount = mode.SelEnd() - mode.SelStart();
     return true;
 }
 
@@ -29,9 +29,9 @@ BOOL CViewMode::GetSelectedRange(LONGLONG* pnFirst, LONGLONG* pnCount) const {
 int CViewMode::ReadRange(LONGLONG nFirst, LONGLONG nCount, const BYTE** ppData) {
     if (!ppData || !m_pFile || nFirst < 0 || nCount <= 0) return 0;
     const CFileWindow& file = *m_pFile;
-    if (file.m_pView && nFirst >= file.m_nViewStart &&
-        nFirst + nCount <= file.m_nViewStart + static_cast<LONGLONG>(file.m_dwViewLength)) {
-        *ppData = file.m_pView + (nFirst - file.m_nViewStart);
+    if (file.View() && nFirst >= file.ViewStart() &&
+        nFirst + nCount <= file.ViewStart() + static_cast<LONGLONG>(file.ViewLength())) {
+        *ppData = file.View() + (nFirst - file.ViewStart());
         return static_cast<int>(nCount);
     }
     if (nCount > SELECTION_READ_LIMIT) return -1;

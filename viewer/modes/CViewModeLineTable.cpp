@@ -29,7 +29,7 @@ BOOL CViewMode::SlideAndReset(LONGLONG nStart) {
     return bSlid;
 }
 
-void CViewMode::FillRow(LINEINFO& row, const BYTE* pStart, const BYTE* pNext, UINT nLength) const {
+void CViewMode::FillRow(LINEINFO& row, const BYTE* pStart, const BYTE* pNext, UINT nLength) {
     row.pStart = pStart;
     row.pNext = pNext;
     row.nLength = nLength;
@@ -39,6 +39,11 @@ void CViewMode::FillRow(LINEINFO& row, const BYTE* pStart, const BYTE* pNext, UI
     } else if (Addr(pNext) >= Addr(ViewEnd())) {
         row.wFlags = ViewEndsFile() ? (LF_VIEWEND | LF_LASTLINE) : LF_VIEWEND;
         row.pNext = nullptr;
+    }
+    // Rows are at most a few thousand bytes: the width costs little beside finding the line.
+    if (nLength > m_nWidestRow) {
+        const LONGLONG nColumns = ColumnOf(row, nLength);
+        if (nColumns > m_nWidestRow) m_nWidestRow = nColumns;
     }
 }
 
@@ -142,7 +147,7 @@ const BYTE* CViewMode::SlideAround(const BYTE* p) {
     const LONGLONG nP = DataToPos(p);
     // Half a window before p, or the start of the file when p is that near it. Choosing 0 by
     // where the current view starts instead could leave p beyond the new view.
-    LONGLONG nStart = IsFileOpen() ? nP - m_pFile->m_dwWindowSize / 2 : 0;
+    LONGLONG nStart = IsFileOpen() ? nP - m_pFile->WindowSize() / 2 : 0;
     if (nStart < 0) nStart = 0;
     if (!SlideAndReset(nStart)) return nullptr;
     return PosToData(nP);
@@ -187,7 +192,7 @@ UINT CViewMode::LoadLines(const BYTE* pStart, UINT nIndex, UINT nCount) {
     if (q) return AppendAfterSlide(q, nCount) == LINES_NOT_FOUND ? LINES_NOT_FOUND : nIndex;
 
     ResetLines();
-    if (!SlideAndReset(m_pFile ? m_pFile->m_nViewStart : 0)) return LINES_NOT_FOUND;
+    if (!SlideAndReset(m_pFile ? m_pFile->ViewStart() : 0)) return LINES_NOT_FOUND;
     return AppendAfterSlide(DataStart(), m_nVisibleLines);
 }
 
@@ -252,9 +257,9 @@ BOOL CViewMode::ScrollToBottom() {
         return fillFromEnd();
     }
     if (!IsFileOpen()) return FALSE;
-    const LONGLONG nStart = m_pFile->m_nFileSize < m_pFile->m_dwWindowSize
+    const LONGLONG nStart = m_pFile->FileSize() < m_pFile->WindowSize()
                                 ? 0
-                                : m_pFile->m_nFileSize - m_pFile->m_dwWindowSize / 2;
+                                : m_pFile->FileSize() - m_pFile->WindowSize() / 2;
     if (!SlideAndReset(nStart)) return FALSE;
     return fillFromEnd();
 }
@@ -263,7 +268,7 @@ namespace {
 // A page is one line less than the screen, so that one line stays in sight.
 BOOL MovePage(CViewMode& mode, BOOL (CViewMode::*pfnMove)()) {
     BOOL bMoved = FALSE;
-    for (UINT i = 1; i < mode.m_nVisibleLines; ++i)
+    for (UINT i = 1; i < mode.VisibleLines(); ++i)
         if ((mode.*pfnMove)()) bMoved = TRUE;
     return bMoved;
 }
@@ -312,7 +317,7 @@ BOOL CViewMode::LineDown() {
 BOOL CViewMode::ScrollToThumb(UINT nPos) {
     const UINT nRange = m_nScrollRange;
     if (nRange == 0 || !m_pFile) return FALSE;  // no vertical bar: nothing to map the box to
-    const LONGLONG nSize = m_pFile->m_nFileSize;
+    const LONGLONG nSize = m_pFile->FileSize();
     const LONGLONG nP = ScrollMapping::PositionForThumb(nPos, nSize, nRange);
     if (nP == 0) return ScrollToTop();
 
@@ -323,7 +328,7 @@ BOOL CViewMode::ScrollToThumb(UINT nPos) {
     } else {
         LONGLONG nStart;
         if (bLowerHalf) {
-            nStart = nP - m_pFile->m_dwWindowSize / 4;
+            nStart = nP - m_pFile->WindowSize() / 4;
             if (nStart < 0) nStart = 0;
         } else {
             nStart = OffsetOf(nP > nSize ? nSize : nP);

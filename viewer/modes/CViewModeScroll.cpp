@@ -1,4 +1,5 @@
-// The scroll bars of the control's window: their ranges and the vertical box.
+// The vertical scroll bar of the control's window: its range and its box. The horizontal one
+// is the control's, from the widest row the mode has loaded.
 
 #include "fileaccess/CFileWindow.h"
 #include "framework/CWnd.h"
@@ -18,9 +19,8 @@ void SetBarRange(CWnd& wnd, int nBar, int nMax) {
 
 BOOL CViewMode::SetScrollRanges() {
     if (!m_pCtrl) return FALSE;
-    SetBarRange(*m_pCtrl, SB_HORZ, 150);
 
-    const LONGLONG nFileSize = m_pFile ? m_pFile->m_nFileSize : 0;
+    const LONGLONG nFileSize = m_pFile ? m_pFile->FileSize() : 0;
     UINT nRange = ScrollMapping::RangeForSize(nFileSize);
     if (m_nLastLine - m_nFirstLine <= m_nVisibleLines && (Row(m_nLastLine).wFlags & LF_LASTLINE) &&
         (Row(m_nTopLine).wFlags & LF_FIRSTLINE))
@@ -44,7 +44,7 @@ BOOL CViewMode::UpdateScrollPos() {
     } else if (nLastVisible >= m_nLastLine && (Row(m_nLastLine).wFlags & LF_LASTLINE)) {
         nPos = m_nScrollRange;
     } else {
-        const LONGLONG nFileSize = m_pFile ? m_pFile->m_nFileSize : 0;
+        const LONGLONG nFileSize = m_pFile ? m_pFile->FileSize() : 0;
         const LINEINFO& bottom = Row(nBottom);
         const LONGLONG nBottomPos = DataToPos(bottom.pStart);
         // A row that is not in the view (-1) counts as the first position.

@@ -7,10 +7,10 @@
 const BYTE* CViewMode::PointToData(CPoint& pt) {
     if (!m_pCtrl) return nullptr;
     if (pt.y < 0) pt.y = 0;
-    if (m_nLineHeight == 0) return nullptr;
+    if (LineHeight() == 0) return nullptr;
     SCROLLINFO si = {};
     m_nHitColumn = m_pCtrl->GetScrollInfo(SB_HORZ, &si, SIF_POS) && si.nPos > 0 ? static_cast<UINT>(si.nPos) : 0;
-    const ULONGLONG nRow = static_cast<UINT>(pt.y) / m_nLineHeight + static_cast<ULONGLONG>(m_nTopLine);
+    const ULONGLONG nRow = static_cast<UINT>(pt.y) / LineHeight() + static_cast<ULONGLONG>(m_nTopLine);
     if (nRow >= MAX_LINES) return nullptr;  // beyond the table: an empty row
     return HitTest(static_cast<UINT>(nRow), pt.x);
 }
@@ -49,7 +49,7 @@ BOOL CViewMode::IntersectsSelection(const BYTE* pFirst, const BYTE* pEnd) const 
 }
 
 BOOL CViewMode::SetSelection(LONGLONG nStart, LONGLONG nEnd) {
-    const LONGLONG nFileSize = m_pFile ? m_pFile->m_nFileSize : 0;
+    const LONGLONG nFileSize = m_pFile ? m_pFile->FileSize() : 0;
     if (nStart < 0 || nStart >= nFileSize) {
         m_nSelStart = m_nSelEnd = 0;
         return FALSE;

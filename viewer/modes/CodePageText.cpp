@@ -3,6 +3,7 @@
 #include <new>
 
 #include "viewer/modes/ShiftJis.h"
+#include "viewer/modes/TextFind.h"
 
 namespace {
 
@@ -13,6 +14,23 @@ WCHAR DecodeBytes(UINT nCodePage, DWORD dwFlags, const BYTE* p, int n) noexcept 
 }
 
 }  // namespace
+
+NeedleFit CodePageText::Encode(UINT nCodePage, const std::wstring& str, std::vector<uint8_t>& out) {
+    if (str.empty()) return NeedleFit::Empty;
+    if (str.size() > TextFind::kMaxNeedle) return NeedleFit::NotInEncoding;
+    const int nChars = static_cast<int>(str.size());
+    const DWORD dwFlags = nCodePage == CP_UTF8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+    BOOL bDefault = FALSE;
+    BOOL* pDefault = nCodePage == CP_UTF8 ? nullptr : &bDefault;
+    const int n = ::WideCharToMultiByte(nCodePage, dwFlags, str.data(), nChars, nullptr, 0, nullptr, pDefault);
+    if (n <= 0 || bDefault) return NeedleFit::NotInEncoding;
+    out.resize(static_cast<size_t>(n));
+    if (::WideCharToMultiByte(nCodePage, dwFlags, str.data(), nChars, reinterpret_cast<char*>(out.data()), n,
+                              nullptr, pDefault) != n ||
+        bDefault)
+        return NeedleFit::NotInEncoding;
+    return NeedleFit::Ok;
+}
 
 CodePageText::CodePageText(UINT nCodePage) : m_nCodePage(nCodePage), m_bPairs(nCodePage == 932), m_shown(), m_copied() {
     for (UINT b = 0; b < 256; ++b) {

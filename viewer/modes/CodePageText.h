@@ -2,15 +2,25 @@
 // Text in one code page as the view shows and copies it: each byte, or each double-byte pair
 // of a code page that has them (932), is one character. Shown, DOS 437's control bytes are
 // the glyphs its screens drew (smileys, arrows), a tab stays a tab; copied, they stay the
-// control characters they are.
+// control characters they are. A find's text goes the other way, through the system's
+// conversion.
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "viewer/modes/CViewMode.h"
 
 class CodePageText {
 public:
     static constexpr WCHAR kReplacement = 0xFFFD;
+
+    // Empty for no text; NotInEncoding for a character the code page lacks (no best fit), or
+    // more bytes than a needle holds.
+    static NeedleFit Encode(UINT nCodePage, const std::wstring& str, std::vector<uint8_t>& out);
 
     explicit CodePageText(UINT nCodePage);
     CodePageText(const CodePageText&) = delete;

@@ -24,3 +24,25 @@ const BYTE* CBinaryMode::HitTest(UINT, int) { return nullptr; }
 void CUtf8Mode::Draw(CDC*, int) {}
 CString CUtf8Mode::GetName() { return CString("UTF-8"); }
 const BYTE* CUtf8Mode::HitTest(UINT, int) { return nullptr; }
+
+// What the encodings mean for a find and a copy is the window edge's: none of it runs here.
+UINT CAsciiMode::CodePage() const { return 0; }
+NeedleFit CAsciiMode::MakeNeedle(const std::wstring&, bool, bool, FindNeedle&) const { return NeedleFit::Empty; }
+UINT CAsciiMode::ClipboardFormat() const { return 0; }
+std::size_t CAsciiMode::ClipboardSize(const BYTE*, std::size_t, LONGLONG) const { return 0; }
+void CAsciiMode::FillClipboard(void*, const BYTE*, std::size_t, LONGLONG) const {}
+
+UINT CUnicodeMode::CodePage() const { return 0; }
+NeedleFit CUnicodeMode::MakeNeedle(const std::wstring&, bool, bool, FindNeedle&) const { return NeedleFit::Empty; }
+void CUnicodeMode::ToCopyGrid(LONGLONG*, LONGLONG*) const {}
+UINT CUnicodeMode::ClipboardFormat() const { return 0; }
+std::size_t CUnicodeMode::ClipboardSize(const BYTE*, std::size_t, LONGLONG) const { return 0; }
+void CUnicodeMode::FillClipboard(void*, const BYTE*, std::size_t, LONGLONG) const {}
+
+NeedleFit CBinaryMode::MakeNeedle(const std::wstring&, bool, bool, FindNeedle&) const { return NeedleFit::Empty; }
+
+UINT CUtf8Mode::CodePage() const { return 0; }
+NeedleFit CUtf8Mode::MakeNeedle(const std::wstring&, bool, bool, FindNeedle&) const { return NeedleFit::Empty; }
+UINT CUtf8Mode::ClipboardFormat() const { return 0; }
+std::size_t CUtf8Mode::ClipboardSize(const BYTE*, std::size_t, LONGLONG) const { return 0; }
+void CUtf8Mode::FillClipboard(void*, const BYTE*, std::size_t, LONGLONG) const {}

@@ -1,4 +1,4 @@
-#include "viewer/ClipboardText.h"
+#include "viewer/modes/ClipboardText.h"
 
 #include <cstring>
 
