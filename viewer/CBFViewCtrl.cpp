@@ -29,6 +29,7 @@
 #include "viewer/CSearchProgressBox.h"
 #include "viewer/CSearchWorker.h"
 #include "viewer/GetWheelScrollLines.h"
+#include "viewer/WrapSetting.h"
 #include "viewer/UiLanguage.h"
 #include "viewer/modes/CAsciiMode.h"
 #include "viewer/modes/CBinaryMode.h"
@@ -85,6 +86,8 @@ CBFViewCtrl::CBFViewCtrl()
       m_pMode(nullptr) {
     RegisterWindowClass();
     m_settings.SetFont(&m_font);
+    m_rowWidths.SetFont(&m_font);
+    m_bWrap = WrapSetting::Read();
     m_nWheelScrollLines = GetWheelScrollLines();
     m_strTooBigPrompt =
         "Selected text is to big for the clipboard!\rDo you want to save it to a file instead ?";
@@ -181,6 +184,7 @@ BOOL CBFViewCtrl::OpenFile(const CString& strPath, short nType, BOOL bRedraw) {
         return FALSE;
     }
     UpdateModeMetrics();
+    UpdateWrapWidth();
     m_pMode->LoadLines(nullptr, 0, 0);
     if (CloseIfReadFailed()) return FALSE;
     m_pMode->SetScrollRanges();
@@ -282,7 +286,10 @@ void CBFViewCtrl::UpdateHorzRange() {
     const LONGLONG nWidest = m_pMode->WidestRow();
     const LONGLONG nColumns = VisibleColumns();
     LONGLONG nMax = 0;
-    if (nWidest > nColumns) {
+    if (m_pMode->IsWrapping()) {
+        // Wrapped rows all fit: a column scrolled to before stays no more.
+        SetScrollPos(SB_HORZ, 0, FALSE);
+    } else if (nWidest > nColumns) {
         nMax = nWidest - nColumns + kHorzSlack;
         if (nMax < kHorzFloor) nMax = kHorzFloor;
         if (nMax > INT_MAX) nMax = INT_MAX;
@@ -314,8 +321,54 @@ void CBFViewCtrl::UpdateLineHeight() {
 void CBFViewCtrl::Remeasure() {
     UpdateLineHeight();
     UpdateModeMetrics();
+    m_rowWidths.SetFont(&m_font);
     if (!m_pMode || !IsWindow()) return;
-    m_pMode->LoadLines(nullptr, m_pMode->TopLine(), m_pMode->VisibleLines());
+    if (m_pMode->IsWrapping()) {
+        // Other widths break the rows elsewhere.
+        Rewrap();
+    } else {
+        m_pMode->LoadLines(nullptr, m_pMode->TopLine(), m_pMode->VisibleLines());
+    }
+    if (CloseIfReadFailed()) return;
+    m_pMode->SetScrollRanges();
+    m_pMode->UpdateScrollPos();
+    UpdateHorzRange();
+    Invalidate(TRUE);
+}
+
+// ---- word wrap ----
+
+int CBFViewCtrl::WrapWidth() const {
+    CRect rc;
+    if (m_hWnd) GetClientRect(rc);
+    // A pixel to spare on the right: the tab stops of the drawing start at the margin.
+    const int nWidth = rc.Width() - (m_pMode ? m_pMode->LeftMargin() : 0) - 1;
+    return nWidth > 1 ? nWidth : 1;
+}
+
+bool CBFViewCtrl::UpdateWrapWidth() {
+    const bool bWas = m_settings.WrapWidths() != nullptr;
+    const int nOldWidth = m_settings.WrapWidth();
+    if (m_bWrap)
+        m_settings.SetWrap(&m_rowWidths, WrapWidth());
+    else
+        m_settings.SetWrap(nullptr, 0);
+    return bWas != m_bWrap || (m_bWrap && nOldWidth != m_settings.WrapWidth());
+}
+
+void CBFViewCtrl::Rewrap() {
+    if (!m_pMode || !m_pMode->CanWrap()) return;
+    m_pMode->ScrollToPosition(TopRowOffset() + 1);
+}
+
+void CBFViewCtrl::SetWordWrap(BOOL bWrap) {
+    if ((bWrap != FALSE) == m_bWrap) return;
+    // The top row's byte is read under the old breaks.
+    const LONGLONG nTop = TopRowOffset();
+    m_bWrap = bWrap != FALSE;
+    UpdateWrapWidth();
+    if (!m_pMode || !IsWindow() || !m_pMode->CanWrap()) return;
+    m_pMode->ScrollToPosition(nTop + 1);
     if (CloseIfReadFailed()) return;
     m_pMode->SetScrollRanges();
     m_pMode->UpdateScrollPos();
@@ -488,7 +541,10 @@ void CBFViewCtrl::OnSize(UINT, int, int) {
     Default();
     if (!m_pMode) return;
     UpdateModeMetrics();
-    m_pMode->LoadLines(nullptr, m_pMode->TopLine(), m_pMode->VisibleLines());
+    if (UpdateWrapWidth() && m_pMode->IsWrapping())
+        Rewrap();
+    else
+        m_pMode->LoadLines(nullptr, m_pMode->TopLine(), m_pMode->VisibleLines());
     // A view lost while the rows were filled shows the background at once, not at a later paint.
     if (!CloseIfReadFailed()) UpdateHorzRange();
 }

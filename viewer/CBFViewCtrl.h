@@ -20,6 +20,7 @@
 #include "framework/CDC.h"
 #include "framework/CString.h"
 #include "framework/CWnd.h"
+#include "viewer/CFontRowWidths.h"
 #include "viewer/CViewFont.h"
 #include "viewer/FindQuery.h"
 #include "viewer/IFindTarget.h"
@@ -88,6 +89,12 @@ public:
     BOOL CopyToClipboardUtf8(const BYTE* pData, int nCount);
 
     int LineHeight() const { return static_cast<int>(m_settings.LineHeight()); }
+
+    // Word wrap in the text modes: rows break at the client width, at the last blank when
+    // there is one, and there is no horizontal bar; the row at the top stays at the top. A
+    // control starts with the choice remembered (WrapSetting), off when there is none.
+    void SetWordWrap(BOOL bWrap);
+    BOOL GetWordWrap() const { return m_bWrap ? TRUE : FALSE; }
 
     CViewFont m_font;
     int m_nPointSize;
@@ -226,6 +233,15 @@ private:
     DWORD m_dwSearchStart = 0;
     std::unique_ptr<CFindBox> m_pFindBox;
     std::unique_ptr<CSearchProgressBox> m_pProgress;
+    // Word wrap's break width into the settings, from the client width; TRUE when the rows
+    // break elsewhere now.
+    bool UpdateWrapWidth();
+    int WrapWidth() const;
+    // The rows made again from the top row's first byte, which stays at the top.
+    void Rewrap();
+
     ViewSettings m_settings;
+    CFontRowWidths m_rowWidths;
+    bool m_bWrap = false;
     int m_nHorzMax = -1;  // the horizontal range last set; -1: none yet
 };

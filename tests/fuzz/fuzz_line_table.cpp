@@ -5,9 +5,12 @@
 // showing what they were asked for; a text row never begins or ends inside a character (a
 // UTF-16 surrogate pair, a well-formed UTF-8 sequence) except where a line end stands.
 //
+// With word wrap, rows also fit the window's width (a row of one character excepted, blanks
+// at its end not counted).
+//
 // Input: byte 0 = mode (ASCII, UTF-16, binary, UTF-8), byte 1 = allocation granularity (2 to 1024
 // bytes; the window is four of them), byte 2 = screen rows - 1, byte 3 = binary line length
-// (signed), byte 4 = number of steps, 3 bytes per step (move, 16-bit argument), then the file.
+// (signed; in the text modes, its high bit set wraps rows at twice its low bits in pixels), byte 4 = number of steps, 3 bytes per step (move, 16-bit argument), then the file.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +24,7 @@
 #include "viewer/modes/CBinaryMode.h"
 #include "viewer/modes/CUnicodeMode.h"
 #include "viewer/modes/CUtf8Mode.h"
+#include "viewer/modes/RowBreak.h"
 #include "viewer/modes/Utf8Text.h"
 #include "viewer/modes/ScrollMapping.h"
 #include "viewer/modes/ViewSettings.h"
@@ -36,6 +40,13 @@ struct Step {
 
 int g_nStep;
 
+// 3 pixels a character, 6 for the wide ones, tab stops every 24.
+class FuzzWidths : public RowWidths {
+public:
+    int CharWidth(UINT ch) override { return ch >= 0x1100 ? 6 : 3; }
+    int TabWidth() override { return 24; }
+};
+
 [[noreturn]] void Fail(const char* what, long long a = 0, long long b = 0) {
     std::fprintf(stderr, "fuzz_line_table: step %d: %s (%lld, %lld)\n", g_nStep, what, a, b);
     std::abort();
@@ -45,8 +56,9 @@ inline uintptr_t Addr(const BYTE* p) { return reinterpret_cast<uintptr_t>(p); }
 
 class Checker {
 public:
-    Checker(const CViewMode& m, const CFileWindow& f, Kind kind, int nBytesPerLine)
-        : m_m(m), m_f(f), m_kind(kind), m_nBytesPerLine(nBytesPerLine), m_nUnit(kind == kUnicode ? 2 : 1) {}
+    Checker(const CViewMode& m, const CFileWindow& f, Kind kind, int nBytesPerLine, int nWrap)
+        : m_m(m), m_f(f), m_kind(kind), m_nBytesPerLine(nBytesPerLine), m_nUnit(kind == kUnicode ? 2 : 1),
+          m_nWrap(nWrap) {}
 
     bool Empty() const { return m_m.Row(m_m.FirstLine()).pStart == nullptr; }
     LONGLONG OffsetOf(const BYTE* p) const { return m_f.ViewStart() + static_cast<LONGLONG>(p - m_f.View()); }
@@ -182,6 +194,25 @@ private:
         if (nGap == 0 && pNext < pViewEnd && r.nLength > 0 && Splits(pNext)) Fail("a row ending inside a character", i);
         if (r.pStart > m_m.DataStart() && !IsTerm(r.pStart - m_nUnit) && Splits(r.pStart))
             Fail("a row beginning inside a character", i);
+        if (m_nWrap > 0) Fits(r, i);
+    }
+
+    // A wrapped row's characters fit the width, the blanks at its end aside; a row of one
+    // character may pass it.
+    void Fits(const LINEINFO& r, UINT i) const {
+        FuzzWidths widths;
+        int x = 0, nText = 0, nChars = 0;
+        const BYTE* pEnd = r.pStart + r.nLength;
+        for (const BYTE* p = r.pStart; p < pEnd;) {
+            UINT ch = 0;
+            const UINT n = m_m.StepChar(p, pEnd, &ch);
+            if (n == 0 || n > static_cast<UINT>(pEnd - p)) Fail("a character step off the row", i, n);
+            x += ch == 0x09 ? 24 - x % 24 : widths.CharWidth(ch);
+            ++nChars;
+            if (!RowBreak::IsBlank(ch)) nText = x;
+            p += n;
+        }
+        if (nChars > 1 && nText > m_nWrap) Fail("a wrapped row wider than the window", i, nText);
     }
 
     // Whether a character of the view's text spans the boundary just before b.
@@ -209,6 +240,7 @@ private:
     Kind m_kind;
     int m_nBytesPerLine;
     LONGLONG m_nUnit;
+    int m_nWrap;  // 0: no wrap
 };
 
 }  // namespace
@@ -238,6 +270,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         ViewSettings settings;
         settings.SetMetrics(16, 0);
+        const int nWrap = kind != kBinary && (data[3] & 0x80) ? 2 * (data[3] & 0x7F) : 0;
+        FuzzWidths widths;
+        if (nWrap > 0) settings.SetWrap(&widths, nWrap);
         std::unique_ptr<CViewMode> mode;
         switch (kind) {
         case kAscii: mode.reset(new CAsciiMode(nullptr, &window, 0, &settings)); break;
@@ -258,7 +293,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CViewMode& m = *mode;
         m.SetVisibleLines(nVisible);
         ViewModeProbe::ScrollRange(m) = ScrollMapping::RangeForSize(window.FileSize());
-        const Checker check(m, window, kind, nBytesPerLine);
+        const Checker check(m, window, kind, nBytesPerLine, nWrap);
 
         // FUZZ_TRACE=1 prints the table's indices after each step (reproducing a report).
         static const bool bTrace = std::getenv("FUZZ_TRACE") != nullptr;

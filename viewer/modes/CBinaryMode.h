@@ -16,6 +16,8 @@ public:
     const BYTE* FindLineStart(const BYTE* p) override;
     const BYTE* FindNextLine(const BYTE* pStart, UINT* pnLength) override;
     const BYTE* FindLineBefore(const BYTE* pEnd, UINT* pnLength) override;
+    // Hex rows keep their width.
+    bool CanWrap() const override { return false; }
     // Finds take hex bytes as well as text; a go-to counts no lines.
     NeedleFit MakeNeedle(const std::wstring& strText, bool bMatchCase, bool bHex, FindNeedle& needle) const override;
     bool TakesHexNeedle() const override { return true; }

@@ -33,6 +33,8 @@ public:
     const BYTE* FindLineStart(const BYTE* p) override;
     const BYTE* FindNextLine(const BYTE* pStart, UINT* pnLength) override;
     const BYTE* FindLineBefore(const BYTE* pEnd, UINT* pnLength) override;
+    // A unit, or a surrogate pair as one character.
+    UINT StepChar(const BYTE* p, const BYTE* pEnd, UINT* pch) const override;
 
     // nCount units from p into m_wszLine and their characters' byte offsets into
     // m_wCharStart; a low surrogate after a high one belongs to the pair's character.

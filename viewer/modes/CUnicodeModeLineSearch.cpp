@@ -2,6 +2,7 @@
 
 #include "fileaccess/CFileWindow.h"
 #include "viewer/modes/CUnicodeMode.h"
+#include "viewer/modes/CharSteps.h"
 
 namespace {
 
@@ -102,3 +103,5 @@ const BYTE* CUnicodeMode::FindLineStart(const BYTE* p) {
     while (q - pData >= 2 && !IsTerminator(UnitAt(q - 2))) q -= 2;
     return q == pData ? pFirstWhole : q;
 }
+
+UINT CUnicodeMode::StepChar(const BYTE* p, const BYTE* pEnd, UINT* pch) const { return CharSteps::Utf16{}(p, pEnd, pch); }

@@ -28,6 +28,8 @@ public:
     const BYTE* FindLineStart(const BYTE* p) override;
     const BYTE* FindNextLine(const BYTE* pStart, UINT* pnLength) override;
     const BYTE* FindLineBefore(const BYTE* pEnd, UINT* pnLength) override;
+    // A well-formed sequence, or one byte shown as U+FFFD.
+    UINT StepChar(const BYTE* p, const BYTE* pEnd, UINT* pch) const override;
 
     // Decodes nBytes from p into m_wszLine and m_wCharStart; answers the units.
     int LoadUnits(const BYTE* p, UINT nBytes);

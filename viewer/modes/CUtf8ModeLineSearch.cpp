@@ -2,6 +2,7 @@
 
 #include "fileaccess/CFileWindow.h"
 #include "viewer/modes/CUtf8Mode.h"
+#include "viewer/modes/CharSteps.h"
 #include "viewer/modes/Utf8Text.h"
 
 CUtf8Mode::CUtf8Mode(CWnd* pCtrl, CFileWindow* pFile, WORD wSignature, const ViewSettings* pSettings)
@@ -53,3 +54,5 @@ const BYTE* CUtf8Mode::FindLineStart(const BYTE* p) {
     if (pStart == pData && pData != nullptr && !ViewBeginsFile()) return Utf8Text::SkipContinuation(pData, ViewEnd());
     return pStart;
 }
+
+UINT CUtf8Mode::StepChar(const BYTE* p, const BYTE* pEnd, UINT* pch) const { return CharSteps::Utf8{}(p, pEnd, pch); }

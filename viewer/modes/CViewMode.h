@@ -76,6 +76,11 @@ public:
     virtual const BYTE* FindLineStart(const BYTE* p) = 0;
     virtual const BYTE* FindNextLine(const BYTE* pStart, UINT* pnLength) = 0;
     virtual const BYTE* FindLineBefore(const BYTE* pEnd, UINT* pnLength) = 0;
+    // Word wrap. The bytes of the character at p (1..pEnd - p) and its code point, as the row
+    // breaking counts it; the base reads one byte.
+    virtual UINT StepChar(const BYTE* p, const BYTE* pEnd, UINT* pch) const;
+    // Whether this mode's rows wrap when the settings ask for it: text does, hex rows do not.
+    virtual bool CanWrap() const { return true; }
     // Virtual so that deleting a mode through this base is defined; frees m_pSelText.
     virtual ~CViewMode();
 
@@ -150,6 +155,19 @@ public:
                               LONGLONG nFirst, LONGLONG nCount);
 
     // Line table helpers.
+    // Rows as the table holds them: the lines and pieces the searches find, cut where word
+    // wrap breaks them. RowAfter answers as FindNextLine, RowBefore as FindLineBefore.
+    bool IsWrapping() const;
+    const BYTE* RowAfter(const BYTE* pStart, UINT* pnLength);
+    const BYTE* RowBefore(const BYTE* pEnd, UINT* pnLength);
+    // RowAfter for a line that goes on past the view end.
+    const BYTE* RowBeforeViewEnd(const BYTE* pStart, UINT* pnLength);
+    // Whether the top row holds the byte of position nPos.
+    bool TopHolds(LONGLONG nPos) const;
+    // A jump with wrapped rows that had to slide from the line's start, whose row then ends
+    // before the place: the place again, half a window into the view; FALSE when its row cannot
+    // be shown at the top.
+    BOOL JumpWrapped(LONGLONG nPos);
     // Row i, or an empty row for an index outside the table.
     const LINEINFO& Row(LONGLONG i) const;
     // Slides the file window and empties the table, whose addresses belong to the old view.

@@ -96,7 +96,7 @@ UINT CViewMode::AppendLines(const BYTE* pStart, UINT nIndex, UINT nCount) {
         if (Addr(p) >= Addr(pViewEnd)) return nIndex;
 
         UINT nLength = 0;
-        const BYTE* pNext = FindNextLine(p, &nLength);
+        const BYTE* pNext = RowAfter(p, &nLength);
         if (pNext == LINE_BEYOND_VIEW) return LINES_NOT_FOUND;
 
         FillRow(row, p, pNext, nLength);
@@ -124,7 +124,7 @@ int CViewMode::PrependLines(const BYTE* pBefore, int n) {
         }
         if (m_nFirstLine == 0) break;  // no room left above
         UINT nLength = 0;
-        const BYTE* s = FindLineBefore(h, &nLength);
+        const BYTE* s = RowBefore(h, &nLength);
         if (s == LINE_BEYOND_VIEW) return -1;
 
         FillRow(m_lines[--m_nFirstLine], s, h, nLength);
@@ -164,7 +164,7 @@ const BYTE* CViewMode::JumpRowStart(const BYTE* p) {
     const BYTE* s = FindLineStart(p);
     while (Addr(s) < Addr(p)) {
         UINT nLength = 0;
-        const BYTE* pNext = FindNextLine(s, &nLength);
+        const BYTE* pNext = RowAfter(s, &nLength);
         if (!pNext || pNext == LINE_BEYOND_VIEW || Addr(pNext) > Addr(p)) break;
         s = pNext;
     }
@@ -343,6 +343,7 @@ BOOL CViewMode::ScrollToThumb(UINT nPos) {
     UINT nResult;
     if (bLowerHalf) {
         nResult = bInView ? LoadLines(s, 0, 2 * nVisible) : AppendAfterSlide(s, nVisible);
+        if (nResult != LINES_NOT_FOUND && IsWrapping()) return JumpWrapped(nP);
     } else {
         if (nP == nSize) s = ViewEnd();
         nResult = LoadLinesBefore(s, 0, static_cast<int>(nVisible), FALSE);
@@ -361,8 +362,9 @@ BOOL CViewMode::ScrollToPosition(LONGLONG nPos) {
         if (!p) return FALSE;
     }
     const BYTE* s = JumpRowStart(p);
-    if (AppendLines(s, 0, 2 * m_nVisibleLines) != LINES_NOT_FOUND) return TRUE;
+    if (AppendLines(s, 0, 2 * m_nVisibleLines) != LINES_NOT_FOUND) return IsWrapping() ? JumpWrapped(nPos) : TRUE;
     // The lines ran past the view: slide to the first of them and fill again.
     const BYTE* q = SlideToRow(s, 0);
-    return AppendAfterSlide(q, 2 * m_nVisibleLines) != LINES_NOT_FOUND;
+    if (AppendAfterSlide(q, 2 * m_nVisibleLines) == LINES_NOT_FOUND) return FALSE;
+    return IsWrapping() ? JumpWrapped(nPos) : TRUE;
 }

@@ -17,9 +17,12 @@ public:
 
     // The end of the row that begins at pStart of the line text [pStart, pLineEnd): pLineEnd
     // when the rest fits nWidth pixels. step(p, pEnd, &ch) answers the bytes (1..pEnd - p) of
-    // the character at p and puts its code point in ch.
+    // the character at p and puts its code point in ch. *ppPast (when given) is the character
+    // that passed the width, or pLineEnd.
     template <class Step>
-    static const BYTE* End(const BYTE* pStart, const BYTE* pLineEnd, Step step, RowWidths& widths, int nWidth) {
+    static const BYTE* End(const BYTE* pStart, const BYTE* pLineEnd, Step step, RowWidths& widths, int nWidth,
+                           const BYTE** ppPast = nullptr) {
+        if (ppPast) *ppPast = pLineEnd;
         int x = 0;
         const BYTE* pAfterBlank = nullptr;
         bool bText = false;  // blanks before the row's first word are no place to break
@@ -30,6 +33,7 @@ public:
             if (n == 0 || n > static_cast<UINT>(pLineEnd - p)) n = static_cast<UINT>(pLineEnd - p);
             const int w = ch == 0x09 ? nTab - x % nTab : widths.CharWidth(ch);
             if (p != pStart && x + (w > 0 ? w : 0) > nWidth) {
+                if (ppPast) *ppPast = p;
                 if (IsBlank(ch)) return SkipBlanks(p, pLineEnd, step);
                 return pAfterBlank ? pAfterBlank : p;
             }

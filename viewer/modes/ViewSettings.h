@@ -6,6 +6,7 @@
 #include <windows.h>
 
 class CFont;
+class RowWidths;
 
 class ViewSettings {
 public:
@@ -34,6 +35,15 @@ public:
     UINT LineHeight() const { return m_nLineHeight; }
     UINT CharWidth() const { return m_nCharWidth; }
 
+    // Word wrap: rows of text break at nWidth pixels, measured by pWidths (which outlives the
+    // settings); NULL: lines are cut only at the piece limit.
+    void SetWrap(RowWidths* pWidths, int nWidth) {
+        m_pWrapWidths = pWidths;
+        m_nWrapWidth = nWidth;
+    }
+    RowWidths* WrapWidths() const { return m_pWrapWidths; }
+    int WrapWidth() const { return m_nWrapWidth; }
+
 private:
     CFont* m_pFont = nullptr;
     COLORREF m_crText = 0x000000;
@@ -42,4 +52,6 @@ private:
     COLORREF m_crSelBack = 0x000000;
     UINT m_nLineHeight = 0;
     UINT m_nCharWidth = 0;
+    RowWidths* m_pWrapWidths = nullptr;
+    int m_nWrapWidth = 0;
 };

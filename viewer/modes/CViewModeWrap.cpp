@@ -1,0 +1,78 @@
+// Word wrap over the line searches: a line or piece the mode finds is cut into the rows that
+// fit the window's width. Window-free, so that the line table fuzzes with it natively.
+
+#include "viewer/modes/CViewMode.h"
+#include "viewer/modes/RowBreak.h"
+#include "viewer/modes/ViewSettings.h"
+
+UINT CViewMode::StepChar(const BYTE* p, const BYTE*, UINT* pch) const {
+    *pch = *p;
+    return 1;
+}
+
+bool CViewMode::IsWrapping() const { return CanWrap() && Settings().WrapWidths() != nullptr; }
+
+const BYTE* CViewMode::RowAfter(const BYTE* pStart, UINT* pnLength) {
+    UINT nLength = 0;
+    const BYTE* pNext = FindNextLine(pStart, &nLength);
+    if (pNext == nullptr) return pNext;
+    if (pNext == LINE_BEYOND_VIEW) return RowBeforeViewEnd(pStart, pnLength);
+    *pnLength = nLength;
+    if (!IsWrapping() || nLength == 0) return pNext;
+    const BYTE* pTextEnd = pStart + nLength;
+    auto step = [this](const BYTE* p, const BYTE* pEnd, UINT* pch) { return StepChar(p, pEnd, pch); };
+    const BYTE* pBreak = RowBreak::End(pStart, pTextEnd, step, *Settings().WrapWidths(), Settings().WrapWidth());
+    if (pBreak >= pTextEnd || pBreak <= pStart) return pNext;
+    *pnLength = static_cast<UINT>(pBreak - pStart);
+    return pBreak;
+}
+
+// A line that goes on past the view still makes a row here when it breaks before the view end
+// at a character whole in the view (no character is longer than 4 bytes): the bytes beyond
+// could not change where it breaks. The line searches ask for no line end past the view.
+const BYTE* CViewMode::RowBeforeViewEnd(const BYTE* pStart, UINT* pnLength) {
+    const BYTE* pViewEnd = ViewEnd();
+    if (!IsWrapping() || !pViewEnd || pStart < DataStart() || pStart >= pViewEnd) return LINE_BEYOND_VIEW;
+    auto step = [this](const BYTE* p, const BYTE* pEnd, UINT* pch) { return StepChar(p, pEnd, pch); };
+    const BYTE* pPast = nullptr;
+    const BYTE* pBreak =
+        RowBreak::End(pStart, pViewEnd, step, *Settings().WrapWidths(), Settings().WrapWidth(), &pPast);
+    if (pBreak >= pViewEnd || pBreak <= pStart || pViewEnd - pPast < 4 || pViewEnd - pBreak < 4)
+        return LINE_BEYOND_VIEW;
+    *pnLength = static_cast<UINT>(pBreak - pStart);
+    return pBreak;
+}
+
+bool CViewMode::TopHolds(LONGLONG nPos) const {
+    const LINEINFO& r = Row(m_nTopLine);
+    const LONGLONG nFirst = DataToPos(r.pStart);
+    if (nFirst <= 0 || nPos < nFirst) return false;
+    // The row that reaches the view end holds what the view has after it.
+    return r.pNext ? nPos < DataToPos(r.pNext) : ByteAt(nPos) != nullptr;
+}
+
+BOOL CViewMode::JumpWrapped(LONGLONG nPos) {
+    if (TopHolds(nPos)) return TRUE;
+    const BYTE* p = ByteAt(nPos);
+    if (!p) return FALSE;
+    // Half a window on each side of the place: its row breaks in the view.
+    p = SlideAround(p);
+    if (!p) return FALSE;
+    if (AppendLines(JumpRowStart(p), 0, 2 * m_nVisibleLines) == LINES_NOT_FOUND && !Row(0).pStart) return FALSE;
+    return TopHolds(nPos) ? TRUE : FALSE;
+}
+
+// The row before pEnd is the last one the line before it wraps into, found from that line's
+// start, so that going up breaks where going down did.
+const BYTE* CViewMode::RowBefore(const BYTE* pEnd, UINT* pnLength) {
+    UINT nLength = 0;
+    const BYTE* pStart = FindLineBefore(pEnd, &nLength);
+    if (pStart == LINE_BEYOND_VIEW || pStart == nullptr) return pStart;
+    *pnLength = nLength;
+    if (!IsWrapping() || nLength == 0) return pStart;
+    const BYTE* pTextEnd = pStart + nLength;
+    auto step = [this](const BYTE* p, const BYTE* e, UINT* pch) { return StepChar(p, e, pch); };
+    const BYTE* pRow = RowBreak::LastRowStart(pStart, pTextEnd, step, *Settings().WrapWidths(), Settings().WrapWidth());
+    *pnLength = static_cast<UINT>(pTextEnd - pRow);
+    return pRow;
+}
