@@ -164,11 +164,15 @@ BOOL CBFViewCtrl::OpenFile(const CString& strPath, short nType, BOOL bRedraw) {
     // A search reads the file shown: it ends before that file goes.
     StopSearch();
     // What the last file showed must not stay on screen under a failed opening.
+    // An encoding chosen for a file holds when that file is opened again (a reload).
+    const bool bSameFile = m_strFilePath.GetLength() > 0 && ::lstrcmpiA(m_strFilePath, strPath) == 0;
     if (!m_file.Open(strPath)) {
         ShowNothing(TRUE);
         return FALSE;
     }
     m_strFilePath = strPath;
+    if (!bSameFile) m_nChosenType = 0;
+    if (nType == 0) nType = m_nChosenType;
 
     int nSignature = kMarkInView;
     if (nType != 0) {
@@ -191,6 +195,50 @@ BOOL CBFViewCtrl::OpenFile(const CString& strPath, short nType, BOOL bRedraw) {
     m_pMode->UpdateScrollPos();
     UpdateHorzRange();
     if (bRedraw) Invalidate(TRUE);
+    NotifyParent(BFVN_CONTENTCHANGED);
+    return TRUE;
+}
+
+BOOL CBFViewCtrl::SetEncoding(short nType) {
+    if (!IsWindow() || !m_file.IsOpen()) return FALSE;
+    StopSearch();
+    const LONGLONG nTop = TopRowOffset();
+    const bool bSelected = m_pMode && m_pMode->HasSelection();
+    const LONGLONG nSelStart = bSelected ? m_pMode->SelStart() - 1 : 0;
+    const LONGLONG nSelEnd = bSelected ? m_pMode->SelEnd() - 1 : 0;
+    m_nChosenType = nType;
+    int nSignature = kMarkInView;
+    short nShown = nType;
+    // Detection and the signature read the file's first bytes, wherever the view has slid to.
+    if (!m_file.SlideTo(0)) {
+        ShowNothing(TRUE);
+        return FALSE;
+    }
+    if (nType == 0) {
+        const DetectedType found = DetectDisplayType();
+        nShown = found.nType;
+        nSignature = found.wBomSize;
+    }
+    m_nDisplayType = nShown;
+    if (!CreateDisplayMode(nShown, nSignature)) {
+        ShowNothing(TRUE);
+        return FALSE;
+    }
+    UpdateModeMetrics();
+    UpdateWrapWidth();
+    // On the new encoding's grid: a UTF-16 row starts on a unit after the signature.
+    LONGLONG nFirst = nTop < m_pMode->SignatureSize() ? 0 : nTop;
+    const LONGLONG nUnit = m_pMode->GetUnitSize() > 1 ? m_pMode->GetUnitSize() : 1;
+    if (nFirst > 0) nFirst -= (nFirst - m_pMode->SignatureSize()) % nUnit;
+    if (nFirst == 0 || !m_pMode->ScrollToPosition(nFirst + 1)) m_pMode->LoadLines(nullptr, 0, 0);
+    if (CloseIfReadFailed()) return FALSE;
+    if (bSelected) m_pMode->SetSelection(nSelStart, nSelEnd);
+    m_pMode->SetScrollRanges();
+    m_pMode->UpdateScrollPos();
+    m_nHorzMax = -1;
+    SetScrollPos(SB_HORZ, 0, FALSE);
+    UpdateHorzRange();
+    Invalidate(TRUE);
     NotifyParent(BFVN_CONTENTCHANGED);
     return TRUE;
 }

@@ -95,6 +95,14 @@ public:
     // control starts with the choice remembered (WrapSetting), off when there is none.
     void SetWordWrap(BOOL bWrap);
     BOOL GetWordWrap() const { return m_bWrap ? TRUE : FALSE; }
+    // Shows the file shown in another encoding at once: a display type (DISPLAY_ASCII,
+    // DISPLAY_OEM437, DISPLAY_SHIFTJIS, DISPLAY_UTF8, DISPLAY_UNICODE), or 0 for the detected
+    // one. The top row's first byte and the selected bytes stay. The choice lasts for that
+    // file: opening another one detects again, opening it again keeps it. FALSE when no file
+    // is open or the type makes no display mode (nothing is shown then).
+    BOOL SetEncoding(short nType);
+    // The type chosen for the file shown; 0: detected.
+    short GetEncoding() const { return m_nChosenType; }
 
     CViewFont m_font;
     int m_nPointSize;
@@ -243,5 +251,6 @@ private:
     ViewSettings m_settings;
     CFontRowWidths m_rowWidths;
     bool m_bWrap = false;
+    short m_nChosenType = 0;  // SetEncoding's, for the file shown
     int m_nHorzMax = -1;  // the horizontal range last set; -1: none yet
 };
