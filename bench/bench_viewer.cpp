@@ -71,6 +71,40 @@ bool MakeFile(const std::string& path, LONGLONG nSize, LONGLONG nText, unsigned 
     return true;
 }
 
+// Paragraphs written one per line, as readmes are today: 200 to 1,500 bytes of words.
+std::string ParagraphLines(std::mt19937& rng, size_t nBytes) {
+    std::string s;
+    s.reserve(nBytes + 2048);
+    while (s.size() < nBytes) {
+        const size_t nLine = 200 + rng() % 1300, nStart = s.size();
+        while (s.size() - nStart < nLine) {
+            const unsigned n = 2 + rng() % 8;
+            for (unsigned i = 0; i < n; ++i) s += static_cast<char>('a' + rng() % 26);
+            s += ' ';
+        }
+        s += "\r\n";
+    }
+    s.resize(nBytes);
+    return s;
+}
+
+// 8 GiB of paragraphs where a reader goes: the first MiBs, the middle, the last MiB.
+bool MakeParagraphFile(const std::string& path) {
+    ScopedHandle h(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                 nullptr));
+    if (!h) return false;
+    DWORD dw = 0;
+    ::DeviceIoControl(h.Get(), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &dw, nullptr);
+    LARGE_INTEGER li;
+    li.QuadPart = kHugeSize;
+    if (!::SetFilePointerEx(h.Get(), li, nullptr, FILE_BEGIN) || !::SetEndOfFile(h.Get())) return false;
+    std::mt19937 rng(7);
+    for (LONGLONG n : {0LL, kMiB, 2 * kMiB, 3 * kMiB, kHugeSize / 2 - 2 * kMiB, kHugeSize / 2 - kMiB, kHugeSize / 2,
+                       kHugeSize / 2 + kMiB, kHugeSize - kMiB})
+        if (!WriteAt(h.Get(), n, ParagraphLines(rng, static_cast<size_t>(kMiB)))) return false;
+    return true;
+}
+
 bool WriteWhole(const std::string& path, const std::string& bytes) {
     ScopedHandle h(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                                  nullptr));
@@ -276,6 +310,74 @@ bool BenchPaint(CBFViewCtrl& ctrl, const std::string& big) {
     AddRow("drag: 1,000 x (WM_MOUSEMOVE + paint)", tDrag, tDragLimit,
            bSelected ? "(limit: 1,000 paint limits)" : "(no capture or no selection: WRONG)");
     return true;
+}
+
+// Word wrap against the same operation with wrap off, over 8 GiB of paragraph lines.
+struct WrapTimes {
+    double tPaint, tLines, tJump, tResize;
+    LONGLONG nJumpTop;
+};
+
+WrapTimes TimeWrapped(CBFViewCtrl& ctrl, CWnd& frame, bool bWrap) {
+    WrapTimes w = {};
+    ctrl.SetWordWrap(bWrap ? TRUE : FALSE);
+    ctrl.ScrollToTop();
+    Pump();
+    ::UpdateWindow(ctrl.m_hWnd);
+    w.tPaint = 1e9;
+    for (int i = 0; i < 200; ++i) {
+        const double t0 = Now();
+        Repaint(ctrl);
+        ::GdiFlush();
+        w.tPaint = std::min(w.tPaint, Now() - t0);
+    }
+    const double t0 = Now();
+    for (int i = 0; i < kSteps; ++i) {
+        ctrl.LineDown();
+        ::UpdateWindow(ctrl.m_hWnd);
+        ::GdiFlush();
+    }
+    w.tLines = Now() - t0;
+    // The middle of the file, a fresh slide each time: from the top, then to 50%.
+    CViewMode* pMode = ctrl.m_pMode;
+    w.tJump = 1e9;
+    for (int i = 0; i < 50; ++i) {
+        ctrl.ScrollToTop();
+        const double t1 = Now();
+        pMode->ScrollToThumb(pMode->ScrollRange() / 2);
+        w.tJump = std::min(w.tJump, Now() - t1);
+    }
+    w.nJumpTop = ctrl.GetTopOffset();
+    // A window full of rows resized narrower and back, each size painted.
+    RECT rc = {};
+    frame.GetClientRect(&rc);
+    w.tResize = 1e9;
+    for (int i = 0; i < 50; ++i) {
+        const int cx = i % 2 ? rc.right : rc.right * 3 / 4;
+        const double t1 = Now();
+        ::SetWindowPos(ctrl.m_hWnd, nullptr, 0, 0, cx, rc.bottom, SWP_NOMOVE | SWP_NOZORDER);
+        ::UpdateWindow(ctrl.m_hWnd);
+        ::GdiFlush();
+        w.tResize = std::min(w.tResize, Now() - t1);
+    }
+    ::SetWindowPos(ctrl.m_hWnd, nullptr, 0, 0, rc.right, rc.bottom, SWP_NOMOVE | SWP_NOZORDER);
+    ctrl.SetWordWrap(FALSE);
+    return w;
+}
+
+bool BenchWrap(CBFViewCtrl& ctrl, CWnd& frame, const std::string& paragraphs) {
+    if (!ctrl.OpenFile(CString(paragraphs.c_str()), 0, TRUE)) return false;
+    const WrapTimes off = TimeWrapped(ctrl, frame, false);
+    const WrapTimes on = TimeWrapped(ctrl, frame, true);
+    char note[160];
+    AddRow("wrap on: full paint (best of 200)", on.tPaint, off.tPaint, "(limit: the same with wrap off)");
+    AddRow("wrap on: 1,000 x (LineDown + paint)", on.tLines, off.tLines, "(limit: the same with wrap off)");
+    snprintf(note, sizeof note, "(limit: the same with wrap off, %.3f ms; goal under 1 ms; top at %lld)",
+             1e3 * off.tJump, on.nJumpTop);
+    AddRow("wrap on: jump to 50% of 8 GiB (best of 50)", on.tJump, off.tJump, note);
+    AddRow("wrap on: resize a full window + paint (best of 50)", on.tResize, off.tResize,
+           "(limit: the same with wrap off)");
+    return on.nJumpTop >= kHugeSize / 2 - 2 * kMiB && on.nJumpTop < kHugeSize / 2 + 2 * kMiB;
 }
 
 double BestPaint(CBFViewCtrl& ctrl, int nRuns) {
@@ -625,17 +727,21 @@ int main() {
         return 1;
     }
     const std::string small = dir + "\\text-1mib.txt", clip = dir + "\\text-9mib.txt",
-                      big = dir + "\\sparse-1gib.txt", huge = dir + "\\sparse-8gib.txt";
+                      big = dir + "\\sparse-1gib.txt", huge = dir + "\\sparse-8gib.txt",
+                      paragraphs = dir + "\\paragraphs-8gib.txt";
     ScriptFiles scripts;
     bool bOk = MakeScriptFiles(dir, &scripts);
     {
         double t0 = Now();
         bOk = bOk && MakeFile(small, kMiB, kMiB, 1) && MakeFile(clip, kClipSize, kClipSize, 2) &&
-              MakeFile(big, kBigSize, kTextHead, 3) && MakeFile(huge, kHugeSize, 4 * kMiB, 4);
+              MakeFile(big, kBigSize, kTextHead, 3) && MakeFile(huge, kHugeSize, 4 * kMiB, 4) &&
+              MakeParagraphFile(paragraphs);
         printf("files made in %.0f ms (1 GiB file: text over its first %lld MiB and its last MiB)\n",
                1e3 * (Now() - t0), kTextHead / kMiB);
         BenchFrame frame;
         CBFViewCtrl ctrl;
+        // Whatever a user chose last: the figures are of the unwrapped view unless a row says.
+        ctrl.SetWordWrap(FALSE);
         RECT rc = {0, 0, kClientWidth, kClientHeight};
         bOk = bOk && frame.CreateFrame();
         if (bOk) {
@@ -659,6 +765,7 @@ int main() {
             bOk = BenchDetection(ctrl, big) && bOk;
             bOk = BenchClipboard(ctrl, clip) && bOk;
             bOk = BenchSave(ctrl, big, dir) && bOk;
+            bOk = BenchWrap(ctrl, frame, paragraphs) && bOk;
             PrintRows();
             if (ctrl.OpenFile(CString(big.c_str()), 0, TRUE)) PrintBreakdown(ctrl, frame);
 
@@ -670,8 +777,9 @@ int main() {
         }
     }
     printf("goals: paint within 2x of its limit, UTF-8 and UTF-16 paints within 1.5x of the 8-bit one, detection\n"
-           "under 1 ms, save within 1.2x, clipboard copy within 2x; working set flat\n");
-    for (const std::string* p : {&small, &clip, &big, &huge, static_cast<const std::string*>(&scripts.ascii),
+           "under 1 ms, save within 1.2x, clipboard copy within 2x; wrap on within 1.2x of wrap off, its\n"
+           "jump under 1 ms; working set flat\n");
+    for (const std::string* p : {&small, &clip, &big, &huge, &paragraphs, static_cast<const std::string*>(&scripts.ascii),
                                  static_cast<const std::string*>(&scripts.utf8), static_cast<const std::string*>(&scripts.cjk)})
         ::DeleteFileA(p->c_str());
     ::RemoveDirectoryA(dir.c_str());
