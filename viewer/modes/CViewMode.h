@@ -247,6 +247,16 @@ protected:
     LINEINFO m_hitRow;
 
 private:
+    // The line RowAfter found last, while word wrap walks its rows.
+    struct LineSeen {
+        const BYTE* pView;
+        LONGLONG nViewStart;
+        const BYTE* pFrom;
+        const BYTE* pTextEnd;
+        const BYTE* pNext;
+    };
+    LineSeen m_lineSeen = {};
+
     // Tests make the table and selection states they need.
     friend class ViewModeProbe;
 

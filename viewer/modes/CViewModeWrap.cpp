@@ -2,6 +2,8 @@
 // fit the window's width. Window-free, so that the line table fuzzes with it natively.
 
 #include "viewer/modes/CViewMode.h"
+
+#include "fileaccess/CFileWindow.h"
 #include "viewer/modes/RowBreak.h"
 #include "viewer/modes/ViewSettings.h"
 
@@ -12,14 +14,32 @@ UINT CViewMode::StepChar(const BYTE* p, const BYTE*, UINT* pch) const {
 
 bool CViewMode::IsWrapping() const { return CanWrap() && Settings().WrapWidths() != nullptr; }
 
+namespace {
+// A line's end found from a row's start holds for every later row of the line while the piece
+// limit lies beyond it: rows of the same line do not search for it again.
+constexpr UINT kSameLineReach = 2000;
+}  // namespace
+
 const BYTE* CViewMode::RowAfter(const BYTE* pStart, UINT* pnLength) {
-    UINT nLength = 0;
-    const BYTE* pNext = FindNextLine(pStart, &nLength);
-    if (pNext == nullptr) return pNext;
-    if (pNext == LINE_BEYOND_VIEW) return RowBeforeViewEnd(pStart, pnLength);
-    *pnLength = nLength;
-    if (!IsWrapping() || nLength == 0) return pNext;
-    const BYTE* pTextEnd = pStart + nLength;
+    const bool bWrapping = IsWrapping();
+    const BYTE* pNext;
+    const BYTE* pTextEnd;
+    if (bWrapping && m_pFile && m_lineSeen.pView == m_pFile->View() && m_lineSeen.nViewStart == m_pFile->ViewStart() &&
+        pStart > m_lineSeen.pFrom && pStart < m_lineSeen.pTextEnd &&
+        static_cast<UINT>(m_lineSeen.pTextEnd - pStart) < kSameLineReach) {
+        pNext = m_lineSeen.pNext;
+        pTextEnd = m_lineSeen.pTextEnd;
+    } else {
+        UINT nLength = 0;
+        pNext = FindNextLine(pStart, &nLength);
+        if (pNext == nullptr) return pNext;
+        if (pNext == LINE_BEYOND_VIEW) return RowBeforeViewEnd(pStart, pnLength);
+        pTextEnd = pStart + nLength;
+        // Only a line end ends a line: a piece cut moves with the row's start.
+        if (bWrapping && m_pFile && pNext > pTextEnd) m_lineSeen = LineSeen{m_pFile->View(), m_pFile->ViewStart(), pStart, pTextEnd, pNext};
+    }
+    *pnLength = static_cast<UINT>(pTextEnd - pStart);
+    if (!bWrapping || pTextEnd == pStart) return pNext;
     auto step = [this](const BYTE* p, const BYTE* pEnd, UINT* pch) { return StepChar(p, pEnd, pch); };
     const BYTE* pBreak = RowBreak::End(pStart, pTextEnd, step, *Settings().WrapWidths(), Settings().WrapWidth());
     if (pBreak >= pTextEnd || pBreak <= pStart) return pNext;
