@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "framework/CPoint.h"
 #include "framework/CString.h"
@@ -256,6 +257,15 @@ private:
         const BYTE* pNext;
     };
     LineSeen m_lineSeen = {};
+    // The rows RowBefore found in the line it walked last, by their starts.
+    struct RowsSeen {
+        const BYTE* pView = nullptr;
+        LONGLONG nViewStart = 0;
+        const BYTE* pTextEnd = nullptr;
+        const BYTE* pNext = nullptr;
+        std::vector<const BYTE*> starts;
+    };
+    RowsSeen m_rowsSeen;
 
     // Tests make the table and selection states they need.
     friend class ViewModeProbe;

@@ -3,6 +3,8 @@
 
 #include "viewer/modes/CViewMode.h"
 
+#include <algorithm>
+
 #include "fileaccess/CFileWindow.h"
 #include "viewer/modes/RowBreak.h"
 #include "viewer/modes/ViewSettings.h"
@@ -85,14 +87,40 @@ BOOL CViewMode::JumpWrapped(LONGLONG nPos) {
 // The row before pEnd is the last one the line before it wraps into, found from that line's
 // start, so that going up breaks where going down did.
 const BYTE* CViewMode::RowBefore(const BYTE* pEnd, UINT* pnLength) {
+    const bool bWrapping = IsWrapping() && m_pFile;
+    // Going up a line's rows one by one: each was found with the one below it.
+    RowsSeen& seen = m_rowsSeen;
+    if (bWrapping && !seen.starts.empty() && seen.pView == m_pFile->View() &&
+        seen.nViewStart == m_pFile->ViewStart()) {
+        if (pEnd == seen.pNext) {
+            *pnLength = static_cast<UINT>(seen.pTextEnd - seen.starts.back());
+            return seen.starts.back();
+        }
+        const auto it = std::lower_bound(seen.starts.begin(), seen.starts.end(), pEnd);
+        if (it != seen.starts.begin() && it != seen.starts.end() && *it == pEnd) {
+            *pnLength = static_cast<UINT>(pEnd - it[-1]);
+            return it[-1];
+        }
+    }
     UINT nLength = 0;
     const BYTE* pStart = FindLineBefore(pEnd, &nLength);
     if (pStart == LINE_BEYOND_VIEW || pStart == nullptr) return pStart;
     *pnLength = nLength;
-    if (!IsWrapping() || nLength == 0) return pStart;
+    if (!bWrapping || nLength == 0) return pStart;
     const BYTE* pTextEnd = pStart + nLength;
     auto step = [this](const BYTE* p, const BYTE* e, UINT* pch) { return StepChar(p, e, pch); };
-    const BYTE* pRow = RowBreak::LastRowStart(pStart, pTextEnd, step, *Settings().WrapWidths(), Settings().WrapWidth());
-    *pnLength = static_cast<UINT>(pTextEnd - pRow);
-    return pRow;
+    seen.starts.clear();
+    const BYTE* s = pStart;
+    for (;;) {
+        seen.starts.push_back(s);
+        const BYTE* e = RowBreak::End(s, pTextEnd, step, *Settings().WrapWidths(), Settings().WrapWidth());
+        if (e >= pTextEnd || e <= s) break;
+        s = e;
+    }
+    seen.pView = m_pFile->View();
+    seen.nViewStart = m_pFile->ViewStart();
+    seen.pTextEnd = pTextEnd;
+    seen.pNext = pEnd;
+    *pnLength = static_cast<UINT>(pTextEnd - s);
+    return s;
 }
