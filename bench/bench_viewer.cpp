@@ -54,16 +54,23 @@ std::string TextLines(std::mt19937& rng, size_t nBytes) {
     return s;
 }
 
-// nSize bytes: text lines over the first nText bytes and the last MiB, a hole between.
-bool MakeFile(const std::string& path, LONGLONG nSize, LONGLONG nText, unsigned seed) {
+// A sparse file of nSize bytes, all a hole, open for writing; none when it cannot be made.
+ScopedHandle MakeHole(const std::string& path, LONGLONG nSize) {
     ScopedHandle h(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!h) return false;
+    if (!h) return h;
     DWORD dw = 0;
     ::DeviceIoControl(h.Get(), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &dw, nullptr);
     LARGE_INTEGER li;
     li.QuadPart = nSize;
-    if (!::SetFilePointerEx(h.Get(), li, nullptr, FILE_BEGIN) || !::SetEndOfFile(h.Get())) return false;
+    if (!::SetFilePointerEx(h.Get(), li, nullptr, FILE_BEGIN) || !::SetEndOfFile(h.Get())) h.Reset();
+    return h;
+}
+
+// nSize bytes: text lines over the first nText bytes and the last MiB, a hole between.
+bool MakeFile(const std::string& path, LONGLONG nSize, LONGLONG nText, unsigned seed) {
+    ScopedHandle h = MakeHole(path, nSize);
+    if (!h) return false;
     std::mt19937 rng(seed);
     for (LONGLONG n = 0; n < nText; n += kMiB)
         if (!WriteAt(h.Get(), n, TextLines(rng, static_cast<size_t>(std::min(kMiB, nText - n))))) return false;
@@ -90,14 +97,8 @@ std::string ParagraphLines(std::mt19937& rng, size_t nBytes) {
 
 // 8 GiB of paragraphs where a reader goes: the first MiBs, the middle, the last MiB.
 bool MakeParagraphFile(const std::string& path) {
-    ScopedHandle h(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                 nullptr));
+    ScopedHandle h = MakeHole(path, kHugeSize);
     if (!h) return false;
-    DWORD dw = 0;
-    ::DeviceIoControl(h.Get(), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &dw, nullptr);
-    LARGE_INTEGER li;
-    li.QuadPart = kHugeSize;
-    if (!::SetFilePointerEx(h.Get(), li, nullptr, FILE_BEGIN) || !::SetEndOfFile(h.Get())) return false;
     std::mt19937 rng(7);
     for (LONGLONG n : {0LL, kMiB, 2 * kMiB, 3 * kMiB, kHugeSize / 2 - 2 * kMiB, kHugeSize / 2 - kMiB, kHugeSize / 2,
                        kHugeSize / 2 + kMiB, kHugeSize - kMiB})
