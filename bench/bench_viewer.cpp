@@ -112,17 +112,21 @@ bool WriteWhole(const std::string& path, const std::string& bytes) {
     return h && WriteAt(h.Get(), 0, bytes);
 }
 
-// The same rows three ways: 8-bit text, UTF-8 with an accented letter in every word, and
-// UTF-16 of as many ideographs as the 8-bit rows have characters.
+// The same rows five ways: 8-bit text, UTF-8 with an accented letter in every word, UTF-16
+// of as many ideographs as the 8-bit rows have characters, DOS 437 with a box-drawing block for
+// every e, and Shift-JIS with a kanji for every character.
 struct ScriptFiles {
-    std::string ascii, utf8, cjk;
+    std::string ascii, utf8, cjk, dos, sjis;
 };
 bool MakeScriptFiles(const std::string& dir, ScriptFiles* pFiles) {
     std::mt19937 rng(5);
-    std::string ascii = TextLines(rng, 256 * 1024), utf8 = "\xEF\xBB\xBF", cjk = "\xFF\xFE";
+    std::string ascii = TextLines(rng, 256 * 1024), utf8 = "\xEF\xBB\xBF", cjk = "\xFF\xFE", dos, sjis;
     for (char c : ascii) {
         if (c == 'e') utf8 += "\xC3\xA9";
         else utf8 += c;
+        dos += c == 'e' ? '\xDB' : c;
+        if (c == '\r' || c == '\n') sjis += c;
+        else sjis += "\x8A\xBF";
         const unsigned u = c == '\r' || c == '\n' ? static_cast<unsigned char>(c) : 0x4E00 + static_cast<unsigned char>(c);
         cjk += static_cast<char>(u & 0xFF);
         cjk += static_cast<char>(u >> 8);
@@ -130,7 +134,10 @@ bool MakeScriptFiles(const std::string& dir, ScriptFiles* pFiles) {
     pFiles->ascii = dir + "\\rows-ascii.txt";
     pFiles->utf8 = dir + "\\rows-utf8.txt";
     pFiles->cjk = dir + "\\rows-cjk.txt";
-    return WriteWhole(pFiles->ascii, ascii) && WriteWhole(pFiles->utf8, utf8) && WriteWhole(pFiles->cjk, cjk);
+    pFiles->dos = dir + "\\rows-dos.nfo";
+    pFiles->sjis = dir + "\\rows-sjis.txt";
+    return WriteWhole(pFiles->ascii, ascii) && WriteWhole(pFiles->utf8, utf8) && WriteWhole(pFiles->cjk, cjk) &&
+           WriteWhole(pFiles->dos, dos) && WriteWhole(pFiles->sjis, sjis);
 }
 
 // The control's parent: a plain top-level window whose client area the control fills.
@@ -392,14 +399,21 @@ double BestPaint(CBFViewCtrl& ctrl, int nRuns) {
     return t;
 }
 
-// UTF-8 and UTF-16 ideographs painted against the 8-bit paint of the same rows.
+// UTF-8, UTF-16 ideographs, DOS 437 and Shift-JIS painted against the 8-bit paint of the
+// same rows.
 bool BenchScripts(CBFViewCtrl& ctrl, const ScriptFiles& files) {
     double tAscii = 0;
-    const std::pair<const char*, const std::string*> kinds[] = {
-        {"full paint, 8-bit rows", &files.ascii}, {"full paint, UTF-8 rows", &files.utf8},
-        {"full paint, UTF-16 ideographs", &files.cjk}};
+    const struct {
+        const char* first;
+        const std::string* second;
+        short nType;
+    } kinds[] = {{"full paint, 8-bit rows", &files.ascii, 0},
+                 {"full paint, UTF-8 rows", &files.utf8, 0},
+                 {"full paint, UTF-16 ideographs", &files.cjk, 0},
+                 {"full paint, DOS 437 rows", &files.dos, 0},
+                 {"full paint, Shift-JIS kanji", &files.sjis, DISPLAY_SHIFTJIS}};
     for (const auto& k : kinds) {
-        if (!ctrl.OpenFile(CString(k.second->c_str()), 0, TRUE)) return false;
+        if (!ctrl.OpenFile(CString(k.second->c_str()), k.nType, TRUE)) return false;
         Pump();
         ::UpdateWindow(ctrl.m_hWnd);
         const double t = BestPaint(ctrl, 200);

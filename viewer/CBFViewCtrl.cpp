@@ -33,6 +33,7 @@
 #include "viewer/UiLanguage.h"
 #include "viewer/modes/CAsciiMode.h"
 #include "viewer/modes/CBinaryMode.h"
+#include "viewer/modes/CCodePageMode.h"
 #include "viewer/modes/CUnicodeMode.h"
 #include "viewer/modes/CUtf8Mode.h"
 #include "viewer/modes/ClipboardText.h"
@@ -268,9 +269,14 @@ CViewMode* CBFViewCtrl::CreateDisplayMode(int nType, int nSignature) {
     auto mark = [&](WORD wInView) { return static_cast<WORD>(nSignature == kMarkInView ? wInView : nSignature); };
     CViewMode* pMode = nullptr;
     switch (nType) {
-    case DISPLAY_OEM437:
     case DISPLAY_ASCII:
         pMode = new (std::nothrow) CAsciiMode(this, &m_file, mark(0), &m_settings);
+        break;
+    case DISPLAY_OEM437:
+        pMode = new (std::nothrow) CCodePageMode(437, this, &m_file, mark(0), &m_settings);
+        break;
+    case DISPLAY_SHIFTJIS:
+        pMode = new (std::nothrow) CCodePageMode(932, this, &m_file, mark(0), &m_settings);
         break;
     case DISPLAY_UNICODE:
         pMode = new (std::nothrow) CUnicodeMode(this, &m_file, mark(CUnicodeMode::MarkAt(pView, nView)), &m_settings);

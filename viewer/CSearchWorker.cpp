@@ -14,8 +14,18 @@ CSearchWorker::~CSearchWorker() { Stop(); }
 BOOL CSearchWorker::StartFind(LPCSTR pszPath, const FindNeedle& needle, LONGLONG nFrom, bool bForward,
                               HWND hWnd, UINT nMessage, WPARAM nTag) {
     if (m_thread.IsValid() || !m_source.Open(pszPath)) return FALSE;
+    m_needle = needle;
+    m_bForward = bForward;
     m_pFind.reset(new (std::nothrow) TextFind(needle, m_source.GetFileSize(), nFrom, bForward));
     return m_pFind && Start(hWnd, nMessage, nTag);
+}
+
+// Forward from the byte after the match's first; backward, matches that end before its last.
+BOOL CSearchWorker::FindPast(LONGLONG nOffset, LONGLONG nLength) {
+    if (!m_pFind || Wait() != Outcome::Found) return FALSE;
+    const LONGLONG nFrom = m_bForward ? nOffset + 1 : nOffset + nLength - 1;
+    m_pFind.reset(new (std::nothrow) TextFind(m_needle, m_source.GetFileSize(), nFrom, m_bForward));
+    return m_pFind && Start(m_hWnd, m_nMessage, m_nTag);
 }
 
 BOOL CSearchWorker::StartLineSeek(LPCSTR pszPath, LONGLONG nLine, unsigned nUnit, LONGLONG nTextStart,

@@ -69,3 +69,13 @@ LPVOID MapViewOfFile(HANDLE hMapping, DWORD dwAccess, DWORD dwOffsetHigh, DWORD 
 BOOL FlushViewOfFile(LPCVOID pView, SIZE_T nBytes);
 BOOL UnmapViewOfFile(LPCVOID pView);
 BOOL CloseHandle(HANDLE h);
+
+// Code pages: tests/fuzz/support/CodePageStub.cpp serves them to the fuzz build.
+#define CP_UTF8 65001u
+#define MB_USEGLYPHCHARS 0x4u
+#define WC_NO_BEST_FIT_CHARS 0x400u
+#define WC_ERR_INVALID_CHARS 0x80u
+int MultiByteToWideChar(UINT nCodePage, DWORD dwFlags, const char* psz, int nBytes, WCHAR* pOut, int nMax);
+// The wide text is what the callers hold: std::wstring's characters.
+int WideCharToMultiByte(UINT nCodePage, DWORD dwFlags, const wchar_t* psz, int nChars, char* pOut, int nMax,
+                        const char* pszDefault, BOOL* pbUsedDefault);

@@ -3,12 +3,13 @@
 // moves and jumps. After every step the line table must be sound: its rows in the current
 // view, their text free of line ends, each row's next line the row below it, and the jumps
 // showing what they were asked for; a text row never begins or ends inside a character (a
-// UTF-16 surrogate pair, a well-formed UTF-8 sequence) except where a line end stands.
+// UTF-16 surrogate pair, a well-formed UTF-8 sequence, a Shift-JIS lead and its trail) except
+// where a line end stands.
 //
 // With word wrap, rows also fit the window's width (a row of one character excepted, blanks
 // at its end not counted).
 //
-// Input: byte 0 = mode (ASCII, UTF-16, binary, UTF-8), byte 1 = allocation granularity (2 to 1024
+// Input: byte 0 = mode (ASCII, UTF-16, binary, UTF-8, Shift-JIS, DOS 437), byte 1 = allocation granularity (2 to 1024
 // bytes; the window is four of them), byte 2 = screen rows - 1, byte 3 = binary line length
 // (signed; in the text modes, its high bit set wraps rows at twice its low bits in pixels), byte 4 = number of steps, 3 bytes per step (move, 16-bit argument), then the file.
 #include <cstdint>
@@ -22,16 +23,19 @@
 #include "tests/support/ViewModeProbe.h"
 #include "viewer/modes/CAsciiMode.h"
 #include "viewer/modes/CBinaryMode.h"
+#include "viewer/modes/CCodePageMode.h"
 #include "viewer/modes/CUnicodeMode.h"
 #include "viewer/modes/CUtf8Mode.h"
 #include "viewer/modes/RowBreak.h"
+#include "viewer/modes/ShiftJis.h"
 #include "viewer/modes/Utf8Text.h"
 #include "viewer/modes/ScrollMapping.h"
 #include "viewer/modes/ViewSettings.h"
 
 namespace {
 
-enum Kind { kAscii, kUnicode, kBinary, kUtf8 };
+enum Kind { kAscii, kUnicode, kBinary, kUtf8, kShiftJis, kOem437 };
+constexpr int kKinds = kOem437 + 1;
 
 struct Step {
     uint8_t op;
@@ -56,9 +60,12 @@ inline uintptr_t Addr(const BYTE* p) { return reinterpret_cast<uintptr_t>(p); }
 
 class Checker {
 public:
-    Checker(const CViewMode& m, const CFileWindow& f, Kind kind, int nBytesPerLine, int nWrap)
-        : m_m(m), m_f(f), m_kind(kind), m_nBytesPerLine(nBytesPerLine), m_nUnit(kind == kUnicode ? 2 : 1),
-          m_nWrap(nWrap) {}
+    // pFile: the file's bytes. bPairsKnown: every view the file can have settles where its
+    // Shift-JIS pairs begin.
+    Checker(const CViewMode& m, const CFileWindow& f, const uint8_t* pFile, size_t nFile, Kind kind,
+            int nBytesPerLine, int nWrap, bool bPairsKnown)
+        : m_m(m), m_f(f), m_pFile(pFile), m_nFile(nFile), m_kind(kind), m_nBytesPerLine(nBytesPerLine),
+          m_nUnit(kind == kUnicode ? 2 : 1), m_nWrap(nWrap), m_bPairsKnown(bPairsKnown) {}
 
     bool Empty() const { return m_m.Row(m_m.FirstLine()).pStart == nullptr; }
     LONGLONG OffsetOf(const BYTE* p) const { return m_f.ViewStart() + static_cast<LONGLONG>(p - m_f.View()); }
@@ -104,7 +111,7 @@ public:
         if (o < nData) o = nData;
         const LONGLONG x = OffsetOf(top.pStart);
         const LONGLONG e = OffsetOf(RowEnd(m_m.TopLine()));
-        if (o < x - 2 * m_nUnit - Slack() || o >= e) Fail("a jump that does not show its place", o, x);
+        if (o < x - 2 * m_nUnit - Slack(o) || o >= e) Fail("a jump that does not show its place", o, x);
     }
 
     // The last row ends where the row that shows the byte at offset o would begin: at most a
@@ -115,7 +122,7 @@ public:
         if (o < nData) o = nData;
         const LONGLONG e = OffsetOf(RowEnd(m_m.LastLine()));
         const LONGLONG nRow = m_kind == kBinary ? m_nBytesPerLine : LONGLONG{CAsciiMode::kMaxLineBytes};
-        if (e > o + 2 * m_nUnit + Slack() || e + nRow + 2 * m_nUnit <= o)
+        if (e > o + 2 * m_nUnit + Slack(o) || e + nRow + 2 * m_nUnit <= o)
             Fail("a jump whose rows do not end at its place", o, e);
     }
 
@@ -136,8 +143,16 @@ public:
 
 private:
     // A UTF-8 row that begins in a view whose first bytes end a character begun before it
-    // starts after them, up to 3 bytes on.
-    LONGLONG Slack() const { return m_kind == kUtf8 ? 3 : 0; }
+    // starts after them, up to 3 bytes on; a Shift-JIS one after the lead bytes the view
+    // begins with (those from offset o on, in whichever view the jump made it) and the byte
+    // after them.
+    LONGLONG Slack(LONGLONG o) const {
+        if (m_kind == kUtf8) return 3;
+        if (m_kind != kShiftJis) return 0;
+        LONGLONG q = o;
+        while (q < static_cast<LONGLONG>(m_nFile) && ShiftJis::IsLead(m_pFile[q])) ++q;
+        return q - o + 1;
+    }
 
     bool IsTerm(const BYTE* p) const {
         const unsigned u = m_nUnit == 1 ? p[0] : static_cast<unsigned>(p[0] | (p[1] << 8));
@@ -224,6 +239,16 @@ private:
             const unsigned lo = b[0] | (b[1] << 8), hi = b[-2] | (b[-1] << 8);
             return lo >= 0xDC00 && lo <= 0xDFFF && hi >= 0xD800 && hi <= 0xDBFF;
         }
+        if (m_kind == kShiftJis) {
+            if (!m_bPairsKnown) return false;
+            // Characters are read from the first byte after one that is no lead, or from the
+            // file's start: from the start of a view inside the file nothing can be told.
+            const BYTE* q = b;
+            while (q > pData && ShiftJis::IsLead(q[-1])) --q;
+            if (q == pData && !m_m.ViewBeginsFile()) return false;
+            while (q < b) q += ShiftJis::IsLead(*q) && q + 1 < pViewEnd && ShiftJis::IsTrail(q[1]) ? 2 : 1;
+            return q > b;
+        }
         if (m_kind != kUtf8) return false;
         for (const BYTE* q = b - 1; q >= pData && b - q <= 3; --q) {
             if ((*q & 0xC0) == 0x80) continue;
@@ -237,17 +262,35 @@ private:
 
     const CViewMode& m_m;
     const CFileWindow& m_f;
+    const uint8_t* m_pFile;
+    size_t m_nFile;
     Kind m_kind;
     int m_nBytesPerLine;
     LONGLONG m_nUnit;
     int m_nWrap;  // 0: no wrap
+    bool m_bPairsKnown;
 };
+
+// A view inside the file of nothing but Shift-JIS lead bytes cannot tell where its pairs
+// begin: the mode guesses there, and a row begun by that guess may meet the file's own pairs
+// wrongly once a later view shows where the run began. Such files keep every check but the
+// pairs'.
+bool SomeViewIsLeadsOnly(const uint8_t* p, size_t nFile, uint32_t dwGranularity) {
+    const size_t nWindow = 4 * size_t{dwGranularity};
+    for (size_t a = dwGranularity; a < nFile; a += dwGranularity) {
+        const size_t e = a + nWindow < nFile ? a + nWindow : nFile;
+        size_t k = a;
+        while (k < e && ShiftJis::IsLead(p[k])) ++k;
+        if (k == e) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 5) return 0;
-    const Kind kind = static_cast<Kind>(data[0] % 4);
+    const Kind kind = static_cast<Kind>(data[0] % kKinds);
     const uint32_t dwGranularity = 2u << (data[1] % 10);
     const UINT nVisible = 1u + data[2];
     const int nBytesPerLine = static_cast<int8_t>(data[3]);
@@ -283,6 +326,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case kUtf8:
             mode.reset(new CUtf8Mode(nullptr, &window, CUtf8Mode::MarkAt(file.get(), static_cast<DWORD>(nFile)), &settings));
             break;
+        case kShiftJis: mode.reset(new CCodePageMode(932, nullptr, &window, 0, &settings)); break;
+        case kOem437: mode.reset(new CCodePageMode(437, nullptr, &window, 0, &settings)); break;
         case kBinary: {
             auto* p = new CBinaryMode(nullptr, &window, 0, &settings);
             p->SetBytesPerLine(static_cast<short>(nBytesPerLine));
@@ -293,7 +338,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CViewMode& m = *mode;
         m.SetVisibleLines(nVisible);
         ViewModeProbe::ScrollRange(m) = ScrollMapping::RangeForSize(window.FileSize());
-        const Checker check(m, window, kind, nBytesPerLine, nWrap);
+        const Checker check(m, window, file.get(), nFile, kind, nBytesPerLine, nWrap,
+                            kind != kShiftJis || !SomeViewIsLeadsOnly(file.get(), nFile, dwGranularity));
 
         // FUZZ_TRACE=1 prints the table's indices after each step (reproducing a report).
         static const bool bTrace = std::getenv("FUZZ_TRACE") != nullptr;

@@ -317,6 +317,13 @@ def line_table_files():
     utf8_line = "\u00e9\u65e5\U0001d11ea".encode("utf-8") * 300
     utf8 = b"\xef\xbb\xbf" + (utf8_line + b"\r\n" + "caf\u00e9\n".encode("utf-8")) * 3
     pairs = b"\xff\xfe" + ("a" + "\U0001d11e" * 700 + "\r\n").encode("utf-16-le") * 3
+    # Kana, kanji (trail bytes that are ASCII letters and lead bytes among them), half-width
+    # katakana and ASCII, in lines across the piece limit and with ideographic spaces to wrap at.
+    # The 2,048-byte limit falls on the trail of a pair in the first line.
+    sjis_line = b"abcdefg" + "\u30a2\u6f22\u5b57\uff71 a\u3000\u8868\u30bd".encode("cp932") * 230
+    sjis = (sjis_line + b"\r\n" + "\u65e5\u672c\n".encode("cp932")) * 3
+    leads = b"\x81" * 40 + b"\x81\x41" * 30 + b"\r\n"
+    nfo = bytes(range(1, 256)).replace(b"\n", b"").replace(b"\r", b"") * 3 + b"\r\n" + b"\xc9\xcd\xbb\r\n" * 20
     walk = steps((PAGE_DOWN, 0), (LINE_DOWN, 0), (THUMB, 500), (LINE_UP, 0), (PAGE_UP, 0),
                  (BOTTOM, 0), (POSITION, 30000), (TOP, 0), (THUMB, 999), (RESIZE, 3), (PAGE_DOWN, 0))
     return {
@@ -332,6 +339,11 @@ def line_table_files():
         "utf8-mark-long-lines": bytes([3, 6, 5, 80]) + walk + utf8,
         "utf8-no-mark-tiny-view": bytes([3, 1, 3, 80]) + walk + utf8[3:700],
         "unicode-pairs-at-the-limit": bytes([1, 7, 4, 80]) + walk + pairs,
+        "shiftjis-long-lines": bytes([4, 9, 5, 80]) + walk + sjis,
+        "shiftjis-tiny-view": bytes([4, 1, 3, 80]) + walk + sjis[1:900],
+        "shiftjis-wrapped": bytes([4, 8, 6, 0x80 | 40]) + walk + sjis,
+        "shiftjis-lead-runs-wrapped": bytes([4, 4, 3, 0x80 | 9]) + walk + leads * 20,
+        "oem437-wrapped": bytes([5, 4, 4, 0x80 | 30]) + walk + nfo,
     }
 
 

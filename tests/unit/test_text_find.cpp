@@ -209,6 +209,35 @@ TEST(TextFindTest, EveryPlaceOfALongRunIsFound) {
     }
 }
 
+// A byte table with bytes kept as they are: a Shift-JIS pair's trail that is an ASCII letter
+// (83 41 is one kana, 83 61 another) matches only itself, while the needle's own letters fold.
+TEST(TextFindTest, ExactBytesOfAFoldedNeedleMatchOnlyThemselves) {
+    const std::string file = "\x83\x61x \x83\x41X \x83\x41x";
+    struct {
+        const char* name;
+        std::vector<uint8_t> exact;
+        bool bForward;
+        uint32_t nSlice;
+        int64_t nMatch;
+    } cases[] = {
+        {"forward", {0, 1, 0}, true, 64, 4},
+        {"forward_one_byte_slices", {0, 1, 0}, true, 1, 4},
+        {"backward", {0, 1, 0}, false, 64, 8},
+        {"backward_one_byte_slices", {0, 1, 0}, false, 1, 8},
+        {"every_byte_folds", {}, true, 64, 0},
+        {"a_mask_of_another_length_is_none", {0, 1}, true, 64, 0},
+    };
+    for (const auto& c : cases) {
+        FindNeedle needle = Needle("\x83\x41X", 1, Fold::ByteTable);
+        needle.exact = c.exact;
+        TextFind find(needle, static_cast<int64_t>(file.size()), c.bForward ? 0 : static_cast<int64_t>(file.size()),
+                      c.bForward);
+        CopySource source(file, c.nSlice + 3);
+        ASSERT_EQ(TextFind::State::Found, RunToEnd(find, source, c.nSlice)) << c.name;
+        EXPECT_EQ(c.nMatch, find.MatchOffset()) << c.name;
+    }
+}
+
 TEST(TextFindTest, AReadThatFailsEndsTheSearch) {
     FindNeedle needle;
     needle.bytes = {'z'};

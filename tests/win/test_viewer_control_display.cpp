@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DetectCase>& i) { return std::string(i.param.name); });
 
 // The file's name counts too: 8-bit text of an .nfo or .diz file is code page 437, which the
-// 8-bit mode shows.
-TEST_F(ViewerTest, NfoAndDizTextIsCodePage437InThe8BitMode) {
+// code-page mode shows.
+TEST_F(ViewerTest, NfoAndDizTextIsCodePage437) {
     const std::string box = "\xC9\xCD\xCD\xBB\r\n\xBA Demo Quest \xBA\r\n\xC8\xCD\xCD\xBC\r\n";
     const std::pair<const char*, short> cases[] = {
         {"readme.nfo", DISPLAY_OEM437}, {"FILE_ID.DIZ", DISPLAY_OEM437}, {"readme.nfo.txt", DISPLAY_ASCII}};
@@ -90,13 +90,14 @@ TEST_F(ViewerTest, NfoAndDizTextIsCodePage437InThe8BitMode) {
         ASSERT_TRUE(OpenBytes(box, 0, c.first));
         EXPECT_EQ(m_ctrl.m_nDisplayType, c.second);
         ASSERT_NE(m_ctrl.m_pMode, nullptr);
-        EXPECT_TRUE(typeid(*m_ctrl.m_pMode) == typeid(CAsciiMode));
+        EXPECT_EQ(m_ctrl.m_pMode->CodePage(), c.second == DISPLAY_OEM437 ? 437u : UINT{CP_ACP});
         EXPECT_EQ(m_ctrl.m_pMode->Row(0).nLength, 4u);
     }
     ASSERT_TRUE(OpenBytes(box, DISPLAY_OEM437, "forced.dat"));
     EXPECT_EQ(m_ctrl.m_nDisplayType, DISPLAY_OEM437);
     ASSERT_NE(m_ctrl.m_pMode, nullptr);
-    EXPECT_TRUE(typeid(*m_ctrl.m_pMode) == typeid(CAsciiMode));
+    EXPECT_EQ(m_ctrl.m_pMode->CodePage(), 437u);
+    EXPECT_EQ(m_ctrl.m_pMode->ClipboardFormat(), UINT{CF_UNICODETEXT});
 }
 
 class ViewerPaintTest : public ViewerTest {};

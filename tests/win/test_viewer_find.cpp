@@ -91,6 +91,10 @@ TEST_F(ViewerFindTest, EachModeFindsItsOwnEncodingWithAndWithoutCase) {
     const std::string ascii = "Hello World\r\nUn caf\xE9 CR\xC8ME\r\n";
     const std::string utf16 = testtext::Utf16Bytes(u"Ligne un\r\n\u0395\u03BB\u03BB\u03AC\u03B4\u03B1 \u041F\u0440\u0438\u0432\u0435\u0442\r\n");
     const std::string utf8 = "\xEF\xBB\xBF" "D\xC3\xA9j\xC3\xA0 vu, \xC3\x89T\xC3\x89 fini\r\n";
+    // ヂ (83 61) and ア (83 41), whose trails are the letters a and A; 表 (95 5C), whose trail
+    // is a backslash; then the letters themselves. And a DOS box with a name in it.
+    const std::string shiftJis = "\x83\x61\x83\x41 aB \x95\x5C\x8E\xA6\r\n";
+    const std::string dos = "\xC9\xCD\xBB Demo \x01\r\n";
     std::string binary(300, '\0');
     binary.replace(40, 4, "\x89PNG");
     binary.replace(201, 4, "\xDE\xAD\xBE\xEF");
@@ -114,6 +118,14 @@ TEST_F(ViewerFindTest, EachModeFindsItsOwnEncodingWithAndWithoutCase) {
         {"utf8_fold", &utf8, DISPLAY_UTF8, L"\u00E9t\u00E9", false, false, 14, 5},
         {"utf8_case", &utf8, DISPLAY_UTF8, L"\u00E9t\u00E9", true, false, -1, 0},
         {"utf8_exact", &utf8, DISPLAY_UTF8, L"d\u00E9j\u00E0", false, false, 3, 6},
+        {"shift_jis_kanji", &shiftJis, DISPLAY_SHIFTJIS, L"\u8868\u793A", true, false, 8, 4},
+        {"shift_jis_kana_fold_keeps_the_trail", &shiftJis, DISPLAY_SHIFTJIS, L"\u30A2", false, false, 2, 2},
+        {"shift_jis_trail_letters_passed_over", &shiftJis, DISPLAY_SHIFTJIS, L"A", false, false, 5, 1},
+        {"shift_jis_trail_letter_only", &shiftJis, DISPLAY_SHIFTJIS, L"A", true, false, -1, 0},
+        {"shift_jis_trail_backslash", &shiftJis, DISPLAY_SHIFTJIS, L"\\", true, false, -1, 0},
+        {"shift_jis_not_in_code_page", &shiftJis, DISPLAY_SHIFTJIS, L"\u00E9", false, false, -1, 0},
+        {"dos_box", &dos, DISPLAY_OEM437, L"\u2554\u2550\u2557", true, false, 0, 3},
+        {"dos_ascii_fold", &dos, DISPLAY_OEM437, L"dEMO", false, false, 4, 4},
         {"binary_hex", &binary, DISPLAY_BINARY, L"de ad BE EF", false, true, 201, 4},
         {"binary_text_fold", &binary, DISPLAY_BINARY, L"png", false, false, 41, 3},
         {"binary_text_case", &binary, DISPLAY_BINARY, L"png", true, false, -1, 0},
@@ -156,6 +168,33 @@ TEST_F(ViewerFindTest, F3AndShiftF3WalkTheMatchesAndStopAtTheEnds) {
         EXPECT_EQ(Selected(), std::make_pair(n, n + 2)) << "back to " << n;
     }
     EXPECT_TRUE(m_ctrl.m_lastFind.bForward) << "Shift+F3 does not turn the remembered direction";
+}
+
+// Matches that begin inside a Shift-JIS pair (the letter a as the trail of ヂ, A as that of
+// ア) are no matches: F3 and Shift+F3 pass over them, the owner told once per find.
+TEST_F(ViewerFindTest, F3AndShiftF3PassOverMatchesInsideAPair) {
+    ASSERT_TRUE(OpenBytes("a\x83\x41" "a\x83\x61" "A\r\n", DISPLAY_SHIFTJIS));
+    m_ctrl.m_lastFind = Query(L"a");
+    for (LONGLONG n : {0LL, 3LL, 6LL}) {
+        m_host.m_searches.clear();
+        Key(VK_F3);
+        ASSERT_TRUE(WaitForSearch());
+        ASSERT_EQ(m_host.m_searches.size(), 1u) << n;
+        EXPECT_EQ(m_host.m_searches.back().nOffset, n);
+        EXPECT_EQ(Selected(), std::make_pair(n, n + 1)) << "forward to " << n;
+    }
+    m_host.m_searches.clear();
+    Key(VK_F3);
+    ASSERT_TRUE(WaitForSearch());
+    ASSERT_EQ(m_host.m_searches.size(), 1u);
+    EXPECT_EQ(m_host.m_searches.back().outcome, SearchOutcome::NotFound);
+    for (LONGLONG n : {3LL, 0LL}) {
+        m_host.m_searches.clear();
+        Key(VK_F3, {VK_SHIFT});
+        ASSERT_TRUE(WaitForSearch());
+        ASSERT_EQ(m_host.m_searches.size(), 1u) << n;
+        EXPECT_EQ(Selected(), std::make_pair(n, n + 1)) << "back to " << n;
+    }
 }
 
 TEST_F(ViewerFindTest, NotFoundSaysSoAndLeavesSelectionAndView) {

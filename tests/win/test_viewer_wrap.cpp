@@ -188,6 +188,42 @@ TEST_F(ViewerWrapTest, Utf16SurrogatePairsAreNeverCut) {
                       "utf-16");
 }
 
+TEST_F(ViewerWrapTest, ShiftJisPairsAreNeverCut) {
+    // Kana, kanji (95 5C's trail is a backslash), half-width katakana, ASCII, and ideographic
+    // spaces as the only blanks.
+    std::wstring line;
+    for (int i = 0; i < 300; ++i) line += i % 11 == 10 ? L"\x3000" : i % 7 == 3 ? L"ab" : L"\x30A2\x8868\xFF71";
+    const std::wstring text = line + L"\r\n";
+    const int n = ::WideCharToMultiByte(932, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(n), '\0');
+    ::WideCharToMultiByte(932, 0, text.data(), static_cast<int>(text.size()), &bytes[0], n, nullptr, nullptr);
+    ASSERT_TRUE(OpenBytes(bytes, DISPLAY_SHIFTJIS, "sjis.txt"));
+    std::vector<bool> starts(bytes.size() + 1, false);
+    for (size_t i = 0; i < bytes.size();) {
+        starts[i] = true;
+        const BYTE b = static_cast<BYTE>(bytes[i]);
+        i += (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC) ? 2 : 1;
+    }
+    const BYTE* pView = m_ctrl.m_file.View();
+    auto decode = [](const BYTE* p, UINT nBytes) {
+        std::wstring s(nBytes, L'\0');
+        const int nUnits = ::MultiByteToWideChar(932, 0, reinterpret_cast<const char*>(p), static_cast<int>(nBytes), &s[0],
+                                                 static_cast<int>(nBytes));
+        s.resize(nUnits > 0 ? static_cast<size_t>(nUnits) : 0);
+        return s;
+    };
+    ExpectWrappedRows(decode, [&](const BYTE* p) { return starts[static_cast<size_t>(p - pView)]; }, "shift-jis");
+    const CViewMode& m = *m_ctrl.m_pMode;
+    for (UINT i = m.FirstLine(); i < m.LastLine(); ++i) {
+        const LINEINFO& r = m.Row(i);
+        EXPECT_TRUE(starts[static_cast<size_t>(r.pStart + r.nLength - pView)]) << "row " << i << " ends inside a pair";
+        // A cut row that holds an ideographic space ends after one.
+        const std::wstring rowText = decode(r.pStart, r.nLength);
+        if (r.pNext == r.pStart + r.nLength && rowText.find(L'\x3000') != std::wstring::npos)
+            EXPECT_EQ(L'\x3000', rowText.back()) << "row " << i;
+    }
+}
+
 TEST_F(ViewerWrapTest, MovesAndJumpsStayOnTheRowsWrapGives) {
     const std::string text = Readme(3000);
     ASSERT_TRUE(OpenBytes(text, 0, "long.txt"));

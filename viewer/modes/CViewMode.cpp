@@ -103,3 +103,5 @@ LONGLONG CViewMode::ColumnOf(const LINEINFO& row, UINT nBytes) {
     const short nUnit = GetUnitSize();
     return nUnit > 1 ? nBytes / static_cast<UINT>(nUnit) : nBytes;
 }
+
+bool CViewMode::MatchOnBoundaries(LONGLONG, LONGLONG) { return true; }

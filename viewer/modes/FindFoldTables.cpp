@@ -14,6 +14,16 @@ const uint8_t* FindFoldTables::AnsiBytes() {
     return s_table;
 }
 
+const uint8_t* FindFoldTables::AsciiBytes() {
+    static uint8_t s_table[256];
+    static bool s_bBuilt = false;
+    if (!s_bBuilt) {
+        for (int b = 0; b < 256; ++b) s_table[b] = static_cast<uint8_t>(b >= 'a' && b <= 'z' ? b - 0x20 : b);
+        s_bBuilt = true;
+    }
+    return s_table;
+}
+
 const uint16_t* FindFoldTables::Utf16Units() {
     static uint16_t s_table[65536];
     static bool s_bBuilt = false;

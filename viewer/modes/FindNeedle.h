@@ -20,6 +20,9 @@ struct FindNeedle {
     Fold fold = Fold::None;
     const uint8_t* pByteFold = nullptr;   // 256 entries
     const uint16_t* pUnitFold = nullptr;  // 65536 entries
+    // ByteTable: non-zero where the needle's byte is matched as it is, whatever the fold (a
+    // double-byte pair's trail, which may be an ASCII letter); empty: every byte folds.
+    std::vector<uint8_t> exact;
 
     // Hex bytes as a person types them: "DE AD BE EF", "deadbeef", "DEAD BEEF". Blanks
     // (space, tab) part groups of pairs of hex digits; an odd group, another character or

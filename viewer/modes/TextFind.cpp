@@ -36,6 +36,7 @@ TextFind::TextFind(const FindNeedle& needle, int64_t nFileSize, int64_t nFrom, b
     if (nFrom < 0) nFrom = 0;
     if (nFrom > nFileSize) nFrom = nFileSize;
 
+    if (m_fold == FindNeedle::Fold::ByteTable && needle.exact.size() == m_needle.size()) m_exact = needle.exact;
     m_folded.resize(m_needle.size());
     for (size_t k = 0; k < m_needle.size(); ++k) {
         if (m_fold == FindNeedle::Fold::UnitTable) {
@@ -45,7 +46,7 @@ TextFind::TextFind(const FindNeedle& needle, int64_t nFileSize, int64_t nFrom, b
                 m_folded[k + 1] = static_cast<uint8_t>(u >> 8);
             }
         } else {
-            m_folded[k] = FoldAt(k ? m_needle[k - 1] : 0, m_needle[k]);
+            m_folded[k] = IsExact(k) ? m_needle[k] : FoldAt(k ? m_needle[k - 1] : 0, m_needle[k]);
         }
     }
 
@@ -93,6 +94,11 @@ bool TextFind::MatchesAt(const uint8_t* p, uint8_t nBefore) const {
             if (FoldAt(p[k - 1], p[k]) != m_folded[k]) return false;
         return true;
     default:
+        if (!m_exact.empty()) {
+            for (size_t k = 0; k < m; ++k)
+                if ((m_exact[k] ? p[k] : m_pByteFold[p[k]]) != m_folded[k]) return false;
+            return true;
+        }
         for (size_t k = 0; k < m; ++k)
             if (m_pByteFold[p[k]] != m_folded[k]) return false;
         return true;
@@ -119,6 +125,10 @@ unsigned TextFind::ValuesAt(size_t k, uint16_t* pValues) const {
         const uint8_t b = m_needle[k];
         switch (m_fold) {
         case FindNeedle::Fold::ByteTable:
+            if (IsExact(k)) {
+                add(b);
+                break;
+            }
             for (unsigned v = 0; v < 0x100 && n <= 2; ++v)
                 if (m_pByteFold[v] == m_pByteFold[b]) add(v);
             break;

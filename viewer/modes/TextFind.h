@@ -33,6 +33,7 @@ public:
 
 private:
     uint8_t FoldAt(uint8_t nBefore, uint8_t b) const;
+    bool IsExact(size_t k) const { return !m_exact.empty() && m_exact[k] != 0; }
     bool MatchesAt(const uint8_t* p, uint8_t nBefore) const;
     // The first (or last) match in p's starts [0, nStarts) on the grid; -1 for none. p[-1]
     // is readable when the fold looks back and bHaveBefore.
@@ -48,6 +49,7 @@ private:
 
     std::vector<uint8_t> m_needle;
     std::vector<uint8_t> m_folded;  // the needle folded (for UTF-8, each byte after its own)
+    std::vector<uint8_t> m_exact;   // ByteTable: the needle's bytes that do not fold; empty: none
     unsigned m_nUnit;
     FindNeedle::Fold m_fold;
     const uint8_t* m_pByteFold;

@@ -2,6 +2,7 @@
 // has no windows: the modes run there without a control, as they do when m_pCtrl is NULL.
 #include "viewer/modes/CAsciiMode.h"
 #include "viewer/modes/CBinaryMode.h"
+#include "viewer/modes/CCodePageMode.h"
 #include "viewer/modes/CUnicodeMode.h"
 #include "viewer/modes/CUtf8Mode.h"
 
@@ -20,6 +21,10 @@ short CUnicodeMode::GetUnitSize() { return 2; }
 void CBinaryMode::Draw(CDC*, int) {}
 CString CBinaryMode::GetName() { return CString("Binary"); }
 const BYTE* CBinaryMode::HitTest(UINT, int) { return nullptr; }
+
+void CCodePageMode::Draw(CDC*, int) {}
+CString CCodePageMode::GetName() { return CString("Code page"); }
+const BYTE* CCodePageMode::HitTest(UINT, int) { return nullptr; }
 
 void CUtf8Mode::Draw(CDC*, int) {}
 CString CUtf8Mode::GetName() { return CString("UTF-8"); }
@@ -46,3 +51,10 @@ NeedleFit CUtf8Mode::MakeNeedle(const std::wstring&, bool, bool, FindNeedle&) co
 UINT CUtf8Mode::ClipboardFormat() const { return 0; }
 std::size_t CUtf8Mode::ClipboardSize(const BYTE*, std::size_t, LONGLONG) const { return 0; }
 void CUtf8Mode::FillClipboard(void*, const BYTE*, std::size_t, LONGLONG) const {}
+
+UINT CCodePageMode::CodePage() const { return 0; }
+NeedleFit CCodePageMode::MakeNeedle(const std::wstring&, bool, bool, FindNeedle&) const { return NeedleFit::Empty; }
+bool CCodePageMode::MatchOnBoundaries(LONGLONG, LONGLONG) { return true; }
+UINT CCodePageMode::ClipboardFormat() const { return 0; }
+std::size_t CCodePageMode::ClipboardSize(const BYTE*, std::size_t, LONGLONG) const { return 0; }
+void CCodePageMode::FillClipboard(void*, const BYTE*, std::size_t, LONGLONG) const {}

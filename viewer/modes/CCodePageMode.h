@@ -1,0 +1,50 @@
+#pragma once
+// 8-bit text in a code page of its own, whatever the system's: DOS 437 (its control bytes
+// shown as the glyphs its screens drew) or Shift-JIS 932, whose lead and trail byte are one
+// character. Lines are found as in 8-bit text (CR and LF are never part of a pair) and cut into
+// pieces of at most 2048 bytes, never inside a pair; rows are decoded to UTF-16 to be drawn and
+// measured, one unit a character. Finds spell the text in the code page and fold ASCII letters
+// only (never a trail byte); a copy is CF_UNICODETEXT with the control bytes as controls.
+
+#include "viewer/modes/CAsciiMode.h"
+#include "viewer/modes/CodePageText.h"
+
+class CCodePageMode : public CAsciiMode {
+public:
+    static constexpr int kMaxUnits = static_cast<int>(kMaxLineBytes);  // a character gives one unit
+
+    // nCodePage: 437 or 932.
+    CCodePageMode(UINT nCodePage, CWnd* pCtrl, CFileWindow* pFile, WORD wSignature = 0,
+                  const ViewSettings* pSettings = nullptr);
+
+    void Draw(CDC* pDC, int nFirstColumn) override;
+    CString GetName() override;
+    const BYTE* HitTest(UINT nLine, int x) override;
+    UINT CodePage() const override;
+    NeedleFit MakeNeedle(const std::wstring& strText, bool bMatchCase, bool bHex, FindNeedle& needle) const override;
+    bool MatchOnBoundaries(LONGLONG nOffset, LONGLONG nLength) override;
+    UINT ClipboardFormat() const override;
+    std::size_t ClipboardSize(const BYTE* pData, std::size_t nCount, LONGLONG nFirst) const override;
+    void FillClipboard(void* pBlock, const BYTE* pData, std::size_t nCount, LONGLONG nFirst) const override;
+    // Characters, as the horizontal bar counts them.
+    LONGLONG ColumnOf(const LINEINFO& row, UINT nBytes) override;
+    // CAsciiMode's searches, with a piece cut at the limit moved off a pair.
+    const BYTE* FindLineStart(const BYTE* p) override;
+    const BYTE* FindNextLine(const BYTE* pStart, UINT* pnLength) override;
+    const BYTE* FindLineBefore(const BYTE* pEnd, UINT* pnLength) override;
+    UINT StepChar(const BYTE* p, const BYTE* pEnd, UINT* pch) const override;
+
+    // Decodes the row and answers the units shown from column nColumn on: they begin at byte
+    // *pnFirstByte of the row, and their character offsets are rebased to it.
+    int LoadVisible(const LINEINFO& row, UINT nColumn, UINT* pnFirstByte);
+    const WCHAR* Units() const { return m_wszLine; }
+
+private:
+    // The first byte of the view that is surely a character's start: the data start when the
+    // view begins the file, else past the lead bytes it may begin inside of.
+    const BYTE* SureDataStart() const;
+
+    CodePageText m_text;
+    WCHAR m_wszLine[kMaxUnits];
+    WORD m_wCharStart[kMaxUnits];
+};
