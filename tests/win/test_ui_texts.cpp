@@ -171,6 +171,8 @@ TEST_F(UiTexts, TheViewerProgramsMenusSpeakTheUsersLanguage) {
     };
     EXPECT_TRUE(byPosition(0) == (Said{L"&File", L"&Fichier"}.Now()));
     EXPECT_TRUE(byPosition(1) == (Said{L"&Search", L"&Recherche"}.Now()));
+    EXPECT_TRUE(byPosition(2) == (Said{L"&View", L"&Affichage"}.Now()));
+    EXPECT_TRUE(byCommand(ID_VIEW_WORD_WRAP) == (Said{L"Word wrap", L"Retour automatique \u00E0 la ligne"}.Now()));
     EXPECT_TRUE(byCommand(CViewerFrame::ID_OPEN) == (Said{L"&Open...\tCtrl+O", L"&Ouvrir...\tCtrl+O"}.Now()));
     EXPECT_TRUE(byCommand(CViewerFrame::ID_RELOAD) == (Said{L"&Reload\tF5", L"&Recharger\tF5"}.Now()));
     EXPECT_TRUE(byCommand(CViewerFrame::ID_FIND_PREVIOUS) ==
