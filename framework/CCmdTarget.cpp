@@ -23,7 +23,12 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(const AFX_MSGMAP* pMap, UIN
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, UINT nCode) {
     const AFX_MSGMAP_ENTRY* e = FindMessageEntry(GetMessageMap(), WM_COMMAND, nCode, nID);
-    if (!e || e->nSig != AfxSig_vv) return FALSE;
+    if (!e) return FALSE;
+    if (e->nSig == AfxSig_vID) {
+        (this->*reinterpret_cast<void (CCmdTarget::*)(UINT)>(e->pfn))(nID);
+        return TRUE;
+    }
+    if (e->nSig != AfxSig_vv) return FALSE;
     (this->*(e->pfn))();
     return TRUE;
 }

@@ -27,6 +27,9 @@ enum AfxSig : UINT {
     AfxSig_wv,           // UINT ()
     AfxSig_vwww,         // void (UINT, UINT, UINT)
     AfxSig_vw,           // void (UINT_PTR)
+    AfxSig_vWp,          // void (CWnd*, CPoint)
+    AfxSig_vMwb,         // void (HMENU, UINT, BOOL)
+    AfxSig_vID,          // void (UINT): a command of a range, its id told
 };
 
 struct AFX_MSGMAP_ENTRY {
@@ -64,6 +67,11 @@ protected:                                                     \
 
 #define ON_COMMAND(id, memberFxn) \
     {WM_COMMAND, 0, (UINT)(id), (UINT)(id), AfxSig_vv, static_cast<AFX_PMSG>(&ThisClass::memberFxn)},
+// One handler for the commands id .. idLast; it is told which one came.
+#define ON_COMMAND_RANGE(id, idLast, memberFxn)                                   \
+    {WM_COMMAND, 0, (UINT)(id), (UINT)(idLast), AfxSig_vID,                       \
+     reinterpret_cast<AFX_PMSG>(static_cast<void (CCmdTarget::*)(UINT)>(          \
+         static_cast<void (ThisClass::*)(UINT)>(&ThisClass::memberFxn)))},
 #define ON_CONTROL(code, id, memberFxn) \
     {WM_COMMAND, (UINT)(code), (UINT)(id), (UINT)(id), AfxSig_vv, static_cast<AFX_PMSG>(&ThisClass::memberFxn)},
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)

@@ -321,6 +321,14 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     case AfxSig_vw:
         (pThis->*As<void (CCmdTarget::*)(UINT_PTR)>(e->pfn))(static_cast<UINT_PTR>(wParam));
         break;
+    case AfxSig_vWp:
+        (pThis->*As<void (CCmdTarget::*)(CWnd*, CPoint)>(e->pfn))(
+            FromHandlePermanent(reinterpret_cast<HWND>(wParam)), PointFrom(lParam));
+        break;
+    case AfxSig_vMwb:
+        (pThis->*As<void (CCmdTarget::*)(HMENU, UINT, BOOL)>(e->pfn))(
+            reinterpret_cast<HMENU>(wParam), LOWORD(lParam), HIWORD(lParam) ? TRUE : FALSE);
+        break;
     default:
         return FALSE;
     }
@@ -345,6 +353,8 @@ void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
 BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }
 UINT CWnd::OnGetDlgCode() { return static_cast<UINT>(Default()); }
 void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
+void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
+void CWnd::OnInitMenuPopup(HMENU, UINT, BOOL) { Default(); }
 void CWnd::OnTimer(UINT_PTR) { Default(); }
 
 void CWnd::DragAcceptFiles(BOOL bAccept) {

@@ -30,4 +30,9 @@
     AFX_WM_ENTRY(WM_SETCURSOR, AfxSig_bWww, BOOL, (CWnd*, UINT, UINT), OnSetCursor)
 #define ON_WM_GETDLGCODE() AFX_WM_ENTRY(WM_GETDLGCODE, AfxSig_wv, UINT, (), OnGetDlgCode)
 #define ON_WM_KEYDOWN() AFX_WM_ENTRY(WM_KEYDOWN, AfxSig_vwww, void, (UINT, UINT, UINT), OnKeyDown)
+// The point is in screen coordinates; (-1, -1) when the keyboard asked for the menu.
+#define ON_WM_CONTEXTMENU() \
+    AFX_WM_ENTRY(WM_CONTEXTMENU, AfxSig_vWp, void, (CWnd*, CPoint), OnContextMenu)
+#define ON_WM_INITMENUPOPUP() \
+    AFX_WM_ENTRY(WM_INITMENUPOPUP, AfxSig_vMwb, void, (HMENU, UINT, BOOL), OnInitMenuPopup)
 #define ON_WM_TIMER() AFX_WM_ENTRY(WM_TIMER, AfxSig_vw, void, (UINT_PTR), OnTimer)

@@ -24,6 +24,7 @@
 #include "viewer/CViewFont.h"
 #include "viewer/FindQuery.h"
 #include "viewer/IFindTarget.h"
+#include "viewer/ViewCommands.h"
 #include "viewer/modes/TypeDetection.h"
 #include "viewer/modes/ViewSettings.h"
 
@@ -103,6 +104,14 @@ public:
     BOOL SetEncoding(short nType);
     // The type chosen for the file shown; 0: detected.
     short GetEncoding() const { return m_nChosenType; }
+
+    // The context menu (right click, Shift+F10, the menu key) offers the view's commands
+    // (ViewCommands), and WM_COMMAND with their ids runs them, so that a program's own menu
+    // can pass them on. What the entries show now:
+    ViewMenuState MenuState() const;
+    // Runs one of the view's commands as the menu does; FALSE for an id that is none of them.
+    // Word wrap is remembered for the next control (WrapSetting).
+    BOOL RunViewCommand(UINT nId);
 
     CViewFont m_font;
     int m_nPointSize;
@@ -207,6 +216,12 @@ protected:
     UINT OnGetDlgCode();
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnTimer(UINT_PTR nIDEvent);
+    // The menu at the point (screen), or, from the keyboard (-1, -1), under the selection's
+    // first row when it is on screen, else at the client area's top left corner. The default
+    // procedure asks for it on a right button's release, Shift+F10 and the menu key's release;
+    // the key handler leaves those keys to it.
+    void OnContextMenu(CWnd* pWnd, CPoint pos);
+    void OnViewCommand(UINT nId);
     void OnDestroy();
     // The worker's answer, and Escape while a search runs, which a dialog would take as Cancel.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -232,6 +247,9 @@ private:
     void ShowColumns(LONGLONG nRow, LONGLONG nOffset, LONGLONG nLength);
     // Where a find starts when nothing is selected: the top row's first byte.
     LONGLONG TopRowOffset() const;
+    // Where the keyboard's context menu opens, in screen coordinates.
+    CPoint KeyboardMenuPoint() const;
+    bool HasSelectedBytes() const;
 
     std::unique_ptr<CSearchWorker> m_pSearch;
     WPARAM m_nSearchTag = 0;  // tells a stopped search's late message from the running one's

@@ -49,6 +49,7 @@ constexpr Entry kTable[] = {
     {UiTextId::MenuFindNext, L"Find &Next\tF3", L"Rechercher le &suivant\tF3"},
     {UiTextId::MenuFindPrevious, L"Find &Previous\tShift+F3", L"Rechercher le &précédent\tMaj+F3"},
     {UiTextId::MenuGoTo, L"&Go To...\tCtrl+G", L"&Atteindre...\tCtrl+G"},
+    {UiTextId::MenuView, L"&View", L"&Affichage"},
     {UiTextId::TitleNotShown, L"(cannot be shown)", L"(ne peut pas être affiché)"},
     {UiTextId::OpenFilterAllFiles, L"All files (*.*)", L"Tous les fichiers (*.*)"},
     {UiTextId::ContextCopy, L"Copy", L"Copier"},

@@ -48,6 +48,7 @@ enum class UiTextId {
     MenuFindNext,
     MenuFindPrevious,
     MenuGoTo,
+    MenuView,  // the view's commands (ViewCommands) as the viewer program's menu
     TitleNotShown,  // after the file's name when it cannot be shown
     OpenFilterAllFiles,
     // The control's context menu.

@@ -47,10 +47,7 @@ std::wstring Label(UiTextId text, const wchar_t* pszKey) {
 }
 
 UINT Flags(UINT nId, const ViewMenuState& state) {
-    bool bEnabled = state.bFile;
-    if (nId == ID_VIEW_COPY) bEnabled = state.bFile && state.bSelection;
-    if (nId == ID_VIEW_WORD_WRAP) bEnabled = state.bText;
-    UINT nFlags = MF_STRING | (bEnabled ? MF_ENABLED : MF_GRAYED);
+    UINT nFlags = MF_STRING | (ViewCommands::IsEnabled(nId, state) ? MF_ENABLED : MF_GRAYED);
     if (nId == ID_VIEW_WORD_WRAP && state.bWrap) nFlags |= MF_CHECKED;
     return nFlags;
 }
@@ -63,6 +60,12 @@ short ViewCommands::EncodingOf(UINT nId) noexcept {
     return -1;
 }
 
+bool ViewCommands::IsEnabled(UINT nId, const ViewMenuState& state) noexcept {
+    if (nId == ID_VIEW_COPY) return state.bFile && state.bSelection;
+    if (nId == ID_VIEW_WORD_WRAP) return state.bText;
+    return state.bFile;
+}
+
 BOOL ViewCommands::Append(HMENU hMenu, const ViewMenuState& state) {
     if (!hMenu) return FALSE;
     for (const Entry& e : kEntries) {
@@ -73,7 +76,7 @@ BOOL ViewCommands::Append(HMENU hMenu, const ViewMenuState& state) {
     ScopedMenu sub(::CreatePopupMenu());
     if (!sub) return FALSE;
     for (const Encoding& e : kEncodings) {
-        const UINT nFlags = MF_STRING | (state.bFile ? MF_ENABLED : MF_GRAYED);
+        const UINT nFlags = MF_STRING | (IsEnabled(e.nId, state) ? MF_ENABLED : MF_GRAYED);
         std::wstring strLabel = UiText(e.text);
         // Which code page ANSI is depends on the system: the entry says it.
         if (e.nType == DISPLAY_ASCII) strLabel += L" (" + std::to_wstring(::GetACP()) + L")";

@@ -38,4 +38,6 @@ public:
     static BOOL Append(HMENU hMenu, const ViewMenuState& state);
     // The display type an encoding command chooses (0: automatic); -1 for any other command.
     static short EncodingOf(UINT nId) noexcept;
+    // Whether the entry of a command is offered (not greyed) in that state.
+    static bool IsEnabled(UINT nId, const ViewMenuState& state) noexcept;
 };

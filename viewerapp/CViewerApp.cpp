@@ -3,7 +3,29 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "viewer/modes/TypeDetection.h"
 #include "viewerapp/CViewerFrame.h"
+
+namespace {
+
+short DisplayTypeOf(ViewerOptions::Encoding encoding) {
+    switch (encoding) {
+    case ViewerOptions::Encoding::Ansi:
+        return DISPLAY_ASCII;
+    case ViewerOptions::Encoding::Dos437:
+        return DISPLAY_OEM437;
+    case ViewerOptions::Encoding::ShiftJis:
+        return DISPLAY_SHIFTJIS;
+    case ViewerOptions::Encoding::Utf8:
+        return DISPLAY_UTF8;
+    case ViewerOptions::Encoding::Utf16Le:
+        return DISPLAY_UNICODE;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CViewerApp, CWinApp)
 END_MESSAGE_MAP()
@@ -30,9 +52,15 @@ BOOL CViewerApp::InitInstance() {
         m_nExitCode = EXIT_FAILED;
         return FALSE;
     }
+    // Before the file: its rows are made wrapped at once.
+    if (m_options.bWrap) m_pFrame->m_view.SetWordWrap(TRUE);
     if (!m_options.strFile.empty()) {
+        const short nType = DisplayTypeOf(m_options.encoding);
         if (!m_pFrame->ShowFile(m_options.strFile)) {
             Report("\"" + m_options.strFile + "\" cannot be shown");
+            m_nExitCode = EXIT_NOT_SHOWN;
+        } else if (nType != 0 && !m_pFrame->m_view.SetEncoding(nType)) {
+            Report("\"" + m_options.strFile + "\" cannot be shown in that encoding");
             m_nExitCode = EXIT_NOT_SHOWN;
         } else if (m_options.bSelect && !m_pFrame->Select(m_options.nSelStart, m_options.nSelEnd)) {
             Report("the selection lies outside \"" + m_options.strFile + "\"");
@@ -43,6 +71,7 @@ BOOL CViewerApp::InitInstance() {
             m_pFrame->GoToFromCommandLine(m_options.strGoTo);
         }
     }
+    if (m_options.bContextMenu) m_pFrame->OpenContextMenu();
     if (m_options.nExitAfterMs >= 0) m_pFrame->CloseAfter(m_options.nExitAfterMs);
     return TRUE;
 }

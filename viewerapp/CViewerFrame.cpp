@@ -6,6 +6,7 @@
 #include "framework/CResourceException.h"
 #include "framework/CWinApp.h"
 #include "viewer/UiLanguage.h"
+#include "viewer/ViewCommands.h"
 
 namespace {
 
@@ -66,6 +67,12 @@ HMENU MakeMenuBar() {
                       kSeparator,
                       {CViewerFrame::ID_GO_TO, UiTextId::MenuGoTo}}))
         return nullptr;
+    // Its entries are made again each time it opens, from the control's state then.
+    ScopedMenu view(::CreatePopupMenu());
+    if (!view || !ViewCommands::Append(view.Get(), ViewMenuState{}) ||
+        !::AppendMenuW(bar.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(view.Get()), UiText(UiTextId::MenuView)))
+        return nullptr;
+    view.Release();
     return bar.Release();
 }
 
@@ -98,6 +105,8 @@ BEGIN_MESSAGE_MAP(CViewerFrame, CWnd)
     ON_COMMAND(CViewerFrame::ID_OPEN, OnOpen)
     ON_COMMAND(CViewerFrame::ID_RELOAD, OnReload)
     ON_COMMAND(CViewerFrame::ID_EXIT, OnExit)
+    ON_COMMAND_RANGE(ID_VIEW_COPY, ID_VIEW_LAST, OnViewCommand)
+    ON_WM_INITMENUPOPUP()
 END_MESSAGE_MAP()
 
 CViewerFrame::CViewerFrame() {
@@ -124,6 +133,7 @@ BOOL CViewerFrame::CreateFrame(int nWidth, int nHeight) {
     if (!CreateEx(0, kFrameClass, kProgramName, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
                   CW_USEDEFAULT, cx, cy, nullptr, menu.Get()))
         return FALSE;
+    m_hViewMenu = ::GetSubMenu(menu.Get(), 2);
     menu.Release();  // destroyed with the window
     RECT rc;
     GetClientRect(&rc);
@@ -158,6 +168,10 @@ BOOL CViewerFrame::Select(LONGLONG nStart, LONGLONG nEnd) {
 
 void CViewerFrame::CloseAfter(int nMilliseconds) {
     ::SetTimer(m_hWnd, kExitTimer, static_cast<UINT>(nMilliseconds), nullptr);
+}
+
+void CViewerFrame::OpenContextMenu() {
+    if (m_view.IsWindow()) m_view.PostMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_view.m_hWnd), -1);
 }
 
 BOOL CViewerFrame::FindFromCommandLine(const std::string& strText) {
@@ -276,6 +290,20 @@ void CViewerFrame::OnReload() {
 }
 
 void CViewerFrame::OnExit() { DestroyWindow(); }
+
+// The encodings' submenu is left alone: it is the View menu's, made with it.
+void CViewerFrame::OnInitMenuPopup(HMENU hPopup, UINT, BOOL bSysMenu) {
+    if (!bSysMenu && hPopup && hPopup == m_hViewMenu) {
+        while (::GetMenuItemCount(hPopup) > 0)
+            if (!::DeleteMenu(hPopup, 0, MF_BYPOSITION)) break;  // a submenu goes with its entry
+        ViewCommands::Append(hPopup, m_view.MenuState());
+    }
+    Default();
+}
+
+void CViewerFrame::OnViewCommand(UINT nId) {
+    if (m_view.IsWindow()) m_view.SendMessage(WM_COMMAND, MAKEWPARAM(nId, 0), 0);
+}
 
 void CViewerFrame::EndScripted(bool bDone, const std::string& strLine) {
     m_scripted = bDone ? ScriptedSearch::Done : ScriptedSearch::Failed;

@@ -1,8 +1,9 @@
 #pragma once
 // The viewer program's top-level window: one viewer control filling the client area, the
 // shown file's name in the title, and menus in the user's language: File (Open..., Reload,
-// Exit; Ctrl+O and F5 are the frame's accelerators) and Search (find and go-to, whose keys are
-// the control's).
+// Exit; Ctrl+O and F5 are the frame's accelerators), Search (find and go-to, whose keys are
+// the control's) and View, the control's own commands (ViewCommands), shown as the control's
+// state is each time the menu opens and passed on to the control.
 // A find or go-to started from the command line answers on the standard output, one line,
 // instead of the control's boxes.
 
@@ -32,6 +33,9 @@ public:
     BOOL Select(LONGLONG nStart, LONGLONG nEnd);
     // Closes the frame nMilliseconds after now.
     void CloseAfter(int nMilliseconds);
+    // The control's context menu, as the keyboard asks for it, once the messages queued
+    // before have run (the window shown and painted).
+    void OpenContextMenu();
     // The find box on strText (ANSI code page), and the find from the top as its Find Next
     // would start it; FALSE when the text cannot be searched in this file.
     BOOL FindFromCommandLine(const std::string& strText);
@@ -61,6 +65,8 @@ protected:
     // at its top.
     void OnReload();
     void OnExit();
+    void OnInitMenuPopup(HMENU hPopup, UINT nIndex, BOOL bSysMenu);
+    void OnViewCommand(UINT nId);
 
     DECLARE_MESSAGE_MAP()
 
@@ -70,6 +76,7 @@ private:
 
     std::string m_strPath;  // what Reload opens
     ScopedAccel m_accel;
+    HMENU m_hViewMenu = nullptr;  // the bar's
     ScriptedSearch m_scripted = ScriptedSearch::None;
     bool m_bScriptedFind = false;  // else a go-to
 };

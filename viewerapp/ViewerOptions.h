@@ -1,16 +1,20 @@
 #pragma once
 // The viewer program's command line. Window-free, so that its cases run as plain tables.
 //
-//   vortview [--select START END] [--find TEXT | --goto PLACE] [--exit-after MS]
-//            [--size WIDTH HEIGHT] [--] [FILE]
+//   vortview [--select START END] [--find TEXT | --goto PLACE] [--wrap] [--encoding NAME]
+//            [--context-menu] [--exit-after MS] [--size WIDTH HEIGHT] [--] [FILE]
 //
 // START and END are file offsets (END excluded, -1 = to the end of the file). TEXT is in the
-// ANSI code page; PLACE is read by the control as its go-to box reads it.
+// ANSI code page; PLACE is read by the control as its go-to box reads it. NAME is one of
+// ansi, 437, 932, utf8, utf16 (any case).
 
 #include <climits>
 #include <string>
 
 struct ViewerOptions {
+    // --encoding's names; the program turns them into the control's display types.
+    enum class Encoding { Detected, Ansi, Dos437, ShiftJis, Utf8, Utf16Le };
+
     std::string strFile;  // empty: an empty viewer that waits for a dropped file
     bool bSelect = false;
     long long nSelStart = 0;
@@ -19,19 +23,26 @@ struct ViewerOptions {
     std::string strFind;
     bool bGoTo = false;
     std::string strGoTo;
+    bool bWrap = false;  // word wrap for this run; the remembered choice is left as it is
+    Encoding encoding = Encoding::Detected;
+    bool bContextMenu = false;
     int nExitAfterMs = -1;  // -1: stays until closed
     int nWidth = 0;         // 0: the system's default frame size
     int nHeight = 0;
     bool bHelp = false;
 
     static const char* Usage() {
-        return "usage: vortview [--select START END] [--find TEXT | --goto PLACE] [--exit-after MS]\n"
-               "                [--size WIDTH HEIGHT] [--] [FILE]\n"
+        return "usage: vortview [--select START END] [--find TEXT | --goto PLACE] [--wrap] [--encoding NAME]\n"
+               "                [--context-menu] [--exit-after MS] [--size WIDTH HEIGHT] [--] [FILE]\n"
                "  --select START END  select file offsets START up to END (END -1: to the end)\n"
                "  --find TEXT         open the find box on TEXT and find it from the top, match case off;\n"
                "                      prints \"found at OFFSET, LENGTH bytes\" or why not\n"
                "  --goto PLACE        go to an offset (4096, 0x1000), a share (50%) or a line (L120);\n"
                "                      prints \"at OFFSET\" or why not\n"
+               "  --wrap              word wrap on for this run (the remembered choice stays)\n"
+               "  --encoding NAME     show the file in ansi, 437, 932, utf8 or utf16 instead of the\n"
+               "                      encoding detected\n"
+               "  --context-menu      open the viewer's context menu once the window is shown\n"
                "  --exit-after MS     close the window MS milliseconds after it is shown\n"
                "  --size W H          frame size in pixels\n"
                "exit code: 0 shown, 1 bad command line, 2 the file or the selection could not be shown,\n"
@@ -50,6 +61,23 @@ struct ViewerOptions {
         }
         *pn = n;
         return true;
+    }
+
+    // --encoding's NAME in any case; FALSE for no such name.
+    static bool ParseEncoding(const std::string& strName, Encoding* pOut) {
+        std::string s;
+        for (char c : strName) s += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        const struct {
+            const char* pszName;
+            Encoding encoding;
+        } kNames[] = {{"ansi", Encoding::Ansi}, {"437", Encoding::Dos437}, {"932", Encoding::ShiftJis},
+                      {"utf8", Encoding::Utf8}, {"utf16", Encoding::Utf16Le}};
+        for (const auto& n : kNames)
+            if (s == n.pszName) {
+                *pOut = n.encoding;
+                return true;
+            }
+        return false;
     }
 
     // FALSE with a message for the user when the command line cannot be used.
@@ -87,6 +115,14 @@ struct ViewerOptions {
                 (bFind ? o.bFind : o.bGoTo) = true;
                 (bFind ? o.strFind : o.strGoTo) = argv[i + 1];
                 i += 1;
+            } else if (!bOptionsDone && arg == "--wrap") {
+                o.bWrap = true;
+            } else if (!bOptionsDone && arg == "--context-menu") {
+                o.bContextMenu = true;
+            } else if (!bOptionsDone && arg == "--encoding") {
+                if (nLeft < 1 || !ParseEncoding(argv[i + 1], &o.encoding))
+                    return fail("--encoding needs one of ansi, 437, 932, utf8, utf16");
+                i += 1;
             } else if (!bOptionsDone && arg == "--exit-after") {
                 long long n = 0;
                 if (nLeft < 1 || !ParseNumber(argv[i + 1], INT_MAX, &n))
@@ -109,8 +145,11 @@ struct ViewerOptions {
                 o.strFile = arg;
             }
         }
-        if (o.strFile.empty() && (o.bSelect || o.bFind || o.bGoTo))
-            return fail(o.bSelect ? "--select needs a file" : o.bFind ? "--find needs a file" : "--goto needs a file");
+        if (o.strFile.empty() && (o.bSelect || o.bFind || o.bGoTo || o.encoding != Encoding::Detected))
+            return fail(o.bSelect ? "--select needs a file"
+                        : o.bFind ? "--find needs a file"
+                        : o.bGoTo ? "--goto needs a file"
+                                  : "--encoding needs a file");
         *pOut = o;
         return true;
     }

@@ -79,6 +79,41 @@ TEST(ViewerOptions, FindAndGoToKeepTheirTextAsGiven) {
     }
 }
 
+// The options the screenshots use: wrap and the context menu need no file, an encoding does.
+TEST(ViewerOptions, WrapEncodingAndContextMenu) {
+    using E = ViewerOptions::Encoding;
+    struct Case {
+        std::vector<const char*> args;
+        const char* file;
+        bool wrap;
+        E encoding;
+        bool contextMenu;
+    } cases[] = {
+        {{"a"}, "a", false, E::Detected, false},
+        {{"--wrap", "a"}, "a", true, E::Detected, false},
+        {{"--context-menu"}, "", false, E::Detected, true},
+        {{"--wrap", "--context-menu"}, "", true, E::Detected, true},
+        {{"--encoding", "ansi", "a"}, "a", false, E::Ansi, false},
+        {{"a", "--encoding", "437"}, "a", false, E::Dos437, false},
+        {{"--encoding", "932", "--context-menu", "a"}, "a", false, E::ShiftJis, true},
+        {{"--encoding", "utf8", "a"}, "a", false, E::Utf8, false},
+        {{"--encoding", "UTF16", "a"}, "a", false, E::Utf16Le, false},  // any case
+        {{"--encoding", "utf8", "--encoding", "utf16", "a"}, "a", false, E::Utf16Le, false},  // the last one
+        {{"--", "--wrap"}, "--wrap", false, E::Detected, false},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const char* a : c.args) shown += std::string(a) + " ";
+        ViewerOptions o;
+        std::string err;
+        ASSERT_TRUE(ParseArgs(c.args, &o, &err)) << shown << ": " << err;
+        EXPECT_EQ(o.strFile, c.file) << shown;
+        EXPECT_EQ(o.bWrap, c.wrap) << shown;
+        EXPECT_EQ(o.encoding, c.encoding) << shown;
+        EXPECT_EQ(o.bContextMenu, c.contextMenu) << shown;
+    }
+}
+
 TEST(ViewerOptions, RefusedCommandLinesSayWhyAndLeaveTheOptionsAlone) {
     const std::vector<std::vector<const char*>> cases = {
         {"--select", "1", "a"},                          // END missing: "a" is no number
@@ -108,6 +143,12 @@ TEST(ViewerOptions, RefusedCommandLinesSayWhyAndLeaveTheOptionsAlone) {
         {"--find", "x", "--find", "y", "a"},
         {"a", "b"},
         {""},
+        {"--encoding", "a"},                             // "a" is no encoding
+        {"--encoding"},
+        {"--encoding", "utf-8", "a"},
+        {"--encoding", "1252", "a"},
+        {"--encoding", "utf16"},                         // an encoding needs a file
+        {"--wrap=on", "a"},
     };
     for (const auto& args : cases) {
         std::string shown;

@@ -18,8 +18,11 @@
 #include "tests/support/PickerDriver.h"
 #include "tests/support/PluginHost.h"
 #include "tests/support/PluginRegistry.h"
+#include "tests/support/PopupMenuDriver.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/UnixSide.h"
+#include "tests/support/ViewerFixture.h"
+#include "uidriver/WindowWait.h"
 
 using testpaths::TempDir;
 using D = PatchDialogDriver;
@@ -704,5 +707,114 @@ TEST_F(PatchDialogTest, DriverClosesWhatAScriptLeavesOpen) {
         EXPECT_EQ(driver.Finish(), "the patch dialog stayed open: closed by the watchdog");
         EXPECT_TRUE(driver.DialogSeen());
         EXPECT_EQ(Setting("IPSBasePath"), m_base.Path());
+    }
+}
+
+namespace {
+
+constexpr int kViewerId = 2015;
+
+POINT OnScreen(HWND hWnd, int x, int y) {
+    POINT pt = {x, y};
+    ::ClientToScreen(hWnd, &pt);
+    return pt;
+}
+
+}  // namespace
+
+// The readme pane is the viewer control inside the dialog: a right click on it opens the
+// viewer's context menu there, which the dialog does not take for itself, and its commands
+// run in the dialog (Select all, then Copy, copies the readme).
+TEST_F(PatchDialogTest, TheReadmePaneHasTheViewersContextMenu) {
+    const std::string readme = "Lisez-moi\r\nmenu du volet\r\n";
+    Put("menu42.ips", "PATCHEOF");
+    Put("menu42.txt", readme);
+    ClipboardTestLock lock;
+    PutClipboardText("before");
+    bool bSelected = false, bCopied = false;
+    POINT at = {};
+    PopupMenuDriver::Seen first, second;
+    Outcome out = Open([&](HWND h) {
+        bSelected = D::SelectPatch(h, "menu42.ips");
+        const HWND hView = ::GetDlgItem(h, kViewerId);
+        const DWORD dwThread = ::GetWindowThreadProcessId(h, nullptr);
+        at = OnScreen(hView, 30, 20);
+        {
+            PopupMenuDriver menu(ID_VIEW_SELECT_ALL, dwThread);
+            ::PostMessageA(hView, WM_RBUTTONUP, 0, MAKELPARAM(30, 20));
+            first = menu.Finish();
+        }
+        {
+            PopupMenuDriver menu(ID_VIEW_COPY, dwThread);
+            ::PostMessageA(hView, WM_RBUTTONUP, 0, MAKELPARAM(30, 20));
+            second = menu.Finish();
+        }
+        // The command runs on the dialog's thread once its menu has closed.
+        bCopied = WindowWait::Until([&] { return ClipboardText() == std::make_pair(true, readme); }, 5000);
+        D::Press(h, IDCANCEL);
+    });
+    EXPECT_EQ(out.driverError, "");
+    ASSERT_TRUE(bSelected);
+    ASSERT_TRUE(first.bShown) << "no menu over the readme";
+    EXPECT_EQ(first.error, "");
+    EXPECT_EQ(first.rc.left, at.x);
+    EXPECT_EQ(first.rc.top, at.y);
+    ASSERT_NE(PopupMenuDriver::Find(first.entries, ID_VIEW_COPY), nullptr);
+    EXPECT_TRUE(PopupMenuDriver::Find(first.entries, ID_VIEW_COPY)->bGrayed) << "nothing selected yet";
+    ASSERT_TRUE(second.bShown);
+    EXPECT_EQ(second.error, "");
+    EXPECT_TRUE(bCopied) << ClipboardText().second;
+}
+
+// Typed keys need the dialog in front and the viewer focused: run alone (tests/CMakeLists.txt).
+// Shift+F10 and the menu key reach the viewer through the dialog's loop and open its menu at
+// its top left corner (nothing selected).
+class PatchDialogMenuKeys : public PatchDialogTest {};
+
+TEST_F(PatchDialogMenuKeys, ShiftF10AndTheMenuKeyOpenTheViewersMenuInTheDialog) {
+    Put("keys42.ips", "PATCHEOF");
+    Put("keys42.txt", "Lisez-moi\r\n");
+    bool bSelected = false, bFocused = false;
+    POINT at = {};
+    std::vector<PopupMenuDriver::Seen> seen;
+    Outcome out = Open([&](HWND h) {
+        bSelected = D::SelectPatch(h, "keys42.ips");
+        const HWND hView = ::GetDlgItem(h, kViewerId);
+        const DWORD dwThread = ::GetWindowThreadProcessId(h, nullptr);
+        at = OnScreen(hView, 0, 0);
+        ::SetForegroundWindow(h);
+        ::PostMessageA(hView, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        ::PostMessageA(hView, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        bFocused = WindowWait::Until([&] {
+            GUITHREADINFO info = {};
+            info.cbSize = sizeof info;
+            return ::GetGUIThreadInfo(dwThread, &info) && info.hwndFocus == hView && ::GetForegroundWindow() == h;
+        }, 5000);
+        for (const auto& keys : {std::vector<WORD>{VK_SHIFT, VK_F10}, std::vector<WORD>{VK_APPS}}) {
+            if (!bFocused) break;
+            PopupMenuDriver menu(0, dwThread);
+            std::vector<INPUT> in;
+            for (size_t i = 0; i < keys.size() * 2; ++i) {
+                INPUT k = {};
+                k.type = INPUT_KEYBOARD;
+                const bool bUp = i >= keys.size();
+                k.ki.wVk = bUp ? keys[keys.size() * 2 - 1 - i] : keys[i];
+                k.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
+                in.push_back(k);
+            }
+            ::SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+            seen.push_back(menu.Finish());
+        }
+        D::Press(h, IDCANCEL);
+    });
+    EXPECT_EQ(out.driverError, "");
+    ASSERT_TRUE(bSelected);
+    ASSERT_TRUE(bFocused) << "the viewer in the dialog in front";
+    ASSERT_EQ(seen.size(), 2u);
+    for (size_t i = 0; i < seen.size(); ++i) {
+        ASSERT_TRUE(seen[i].bShown) << (i ? "the menu key" : "Shift+F10");
+        EXPECT_EQ(seen[i].error, "") << i;
+        EXPECT_EQ(seen[i].rc.left, at.x) << i;
+        EXPECT_EQ(seen[i].rc.top, at.y) << i;
     }
 }

@@ -1,7 +1,8 @@
 // The viewer's texts on real windows, in the language of the process's user interface: run
 // once as Wine starts by default (English) and once with LC_ALL=fr_FR.UTF-8 and
 // VORTANE_EXPECT_UI=fr (tests/CMakeLists.txt). The boxes' captions, labels and buttons, a
-// message box and the viewer program's menus, read back wide; and every label fits its control.
+// message box, the viewer program's menus and the control's context menu, read back wide;
+// and every label fits its control.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 
 #include "framework/AnsiWide.h"
 #include "tests/support/MessageBoxWatcher.h"
+#include "tests/support/PopupMenuDriver.h"
 #include "tests/support/ViewerFixture.h"
 #include "uidriver/WindowWait.h"
 #include "viewer/CFindBox.h"
@@ -169,6 +171,8 @@ TEST_F(UiTexts, TheViewerProgramsMenusSpeakTheUsersLanguage) {
     };
     EXPECT_TRUE(byPosition(0) == (Said{L"&File", L"&Fichier"}.Now()));
     EXPECT_TRUE(byPosition(1) == (Said{L"&Search", L"&Recherche"}.Now()));
+    EXPECT_TRUE(byPosition(2) == (Said{L"&View", L"&Affichage"}.Now()));
+    EXPECT_TRUE(byCommand(ID_VIEW_WORD_WRAP) == (Said{L"Word wrap", L"Retour automatique \u00E0 la ligne"}.Now()));
     EXPECT_TRUE(byCommand(CViewerFrame::ID_OPEN) == (Said{L"&Open...\tCtrl+O", L"&Ouvrir...\tCtrl+O"}.Now()));
     EXPECT_TRUE(byCommand(CViewerFrame::ID_RELOAD) == (Said{L"&Reload\tF5", L"&Recharger\tF5"}.Now()));
     EXPECT_TRUE(byCommand(CViewerFrame::ID_FIND_PREVIOUS) ==
@@ -177,4 +181,33 @@ TEST_F(UiTexts, TheViewerProgramsMenusSpeakTheUsersLanguage) {
     frame.DestroyWindow();
     MSG msg;  // the frame's quit message
     while (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
+}
+
+// The control's context menu, read while it is open: its entries, their keys and the
+// encodings' submenu, whose ANSI entry names the code page.
+TEST_F(UiTexts, TheContextMenuSpeaksTheUsersLanguage) {
+    WindowWait::PrepareDrivenThread();
+    ASSERT_TRUE(OpenBytes("some text\r\n", DISPLAY_ASCII));
+    PopupMenuDriver driver;
+    ::SendMessageA(m_ctrl.m_hWnd, WM_RBUTTONUP, 0, MAKELPARAM(10, 10));
+    const PopupMenuDriver::Seen seen = driver.Finish();
+    ASSERT_TRUE(seen.bShown);
+    auto text = [&](UINT nId) {
+        const PopupMenuDriver::Entry* p = PopupMenuDriver::Find(seen.entries, nId);
+        return p ? p->text : std::wstring(L"<missing>");
+    };
+    EXPECT_TRUE(text(ID_VIEW_COPY) == (Said{L"Copy\tCtrl+C", L"Copier\tCtrl+C"}.Now())) << Narrow(text(ID_VIEW_COPY));
+    EXPECT_TRUE(text(ID_VIEW_SELECT_ALL) == (Said{L"Select all\tCtrl+A", L"Tout s\u00E9lectionner\tCtrl+A"}.Now()));
+    EXPECT_TRUE(text(ID_VIEW_FIND) == (Said{L"Find...\tCtrl+F", L"Rechercher...\tCtrl+F"}.Now()));
+    EXPECT_TRUE(text(ID_VIEW_FIND_NEXT) == (Said{L"Find next\tF3", L"Rechercher le suivant\tF3"}.Now()));
+    EXPECT_TRUE(text(ID_VIEW_GO_TO) == (Said{L"Go to...\tCtrl+G", L"Atteindre...\tCtrl+G"}.Now()));
+    EXPECT_TRUE(text(ID_VIEW_WORD_WRAP) == (Said{L"Word wrap", L"Retour automatique \u00E0 la ligne"}.Now()));
+    const PopupMenuDriver::Entry* pEncoding = PopupMenuDriver::FindText(seen.entries, Said{L"Encoding", L"Codage"}.Now());
+    ASSERT_NE(pEncoding, nullptr);
+    EXPECT_EQ(pEncoding->sub.size(), 6u);
+    const std::wstring ansi = L"ANSI (" + std::to_wstring(::GetACP()) + L")";
+    EXPECT_TRUE(text(ID_VIEW_ENCODING_ANSI) == ansi) << Narrow(text(ID_VIEW_ENCODING_ANSI));
+    EXPECT_TRUE(text(ID_VIEW_ENCODING_AUTOMATIC) == (Said{L"Automatic", L"Automatique"}.Now()));
+    EXPECT_TRUE(text(ID_VIEW_ENCODING_SHIFT_JIS) ==
+                (Said{L"Japanese (Shift-JIS, 932)", L"Japonais (Shift-JIS, 932)"}.Now()));
 }

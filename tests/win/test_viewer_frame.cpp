@@ -1,6 +1,7 @@
 // The viewer program's frame on real windows: File > Open... shows the file chosen, Reload
 // (the menu command, and F5 typed) shows what the file holds now, at the same top row while
-// the file still reaches it.
+// the file still reaches it; the View menu shows the control's state and its commands reach
+// the control.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "tests/support/FileDialogDriver.h"
+#include "tests/support/PopupMenuDriver.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/UnixSide.h"
 #include "uidriver/WindowWait.h"
@@ -134,6 +136,48 @@ TEST_F(ViewerFrameTest, OpenShowsTheFileChosenWhichReloadThenOpens) {
     Command(CViewerFrame::ID_RELOAD);
     EXPECT_EQ(TopRowText(), "back again");
     EXPECT_TRUE(Title(m_frame.m_hWnd) == L"gone.txt - vortview");
+}
+
+// The bar's View menu, opened as Alt+V opens it: its entries show the control's state at the
+// moment it opens, and the entry chosen reaches the control.
+TEST_F(ViewerFrameTest, TheViewMenuShowsTheControlsStateAndItsCommandsReachTheControl) {
+    const std::string path = m_dir.File("view.txt");
+    const std::string text = Lines("line", 1000, 20);
+    ASSERT_TRUE(testpaths::WriteFileBytes(path, text));
+    ASSERT_TRUE(m_frame.ShowFile(path));
+    m_frame.m_view.SetWordWrap(FALSE);
+    auto open = [&](UINT nChoose) {
+        PopupMenuDriver driver(nChoose);
+        ::SendMessageW(m_frame.m_hWnd, WM_SYSCOMMAND, SC_KEYMENU, 'v');
+        const PopupMenuDriver::Seen seen = driver.Finish();
+        Pump();  // the bar's command comes posted
+        return seen;
+    };
+    auto flags = [](const PopupMenuDriver::Seen& seen, UINT nId) {
+        const PopupMenuDriver::Entry* p = PopupMenuDriver::Find(seen.entries, nId);
+        return !p ? "missing" : p->bGrayed ? "greyed" : p->bChecked ? "checked" : "enabled";
+    };
+
+    PopupMenuDriver::Seen seen = open(ID_VIEW_SELECT_ALL);
+    ASSERT_TRUE(seen.bShown);
+    EXPECT_EQ(seen.error, "");
+    EXPECT_STREQ(flags(seen, ID_VIEW_COPY), "greyed") << "nothing selected yet";
+    EXPECT_STREQ(flags(seen, ID_VIEW_WORD_WRAP), "enabled");
+    LONGLONG nFirst = -1, nCount = -1;
+    ASSERT_TRUE(m_frame.m_view.m_pMode->GetSelectedRange(&nFirst, &nCount));
+    EXPECT_EQ(nFirst, 0);
+    EXPECT_EQ(nCount, static_cast<LONGLONG>(text.size()));
+
+    m_frame.m_view.SetWordWrap(TRUE);
+    seen = open(ID_VIEW_ENCODING_UTF16LE);
+    EXPECT_EQ(seen.error, "");
+    EXPECT_STREQ(flags(seen, ID_VIEW_COPY), "enabled");
+    EXPECT_STREQ(flags(seen, ID_VIEW_WORD_WRAP), "checked");
+    EXPECT_STREQ(flags(seen, ID_VIEW_ENCODING_AUTOMATIC), "checked");
+    EXPECT_EQ(m_frame.m_view.GetEncoding(), DISPLAY_UNICODE);
+    seen = open(ID_VIEW_ENCODING_AUTOMATIC);
+    EXPECT_STREQ(flags(seen, ID_VIEW_ENCODING_UTF16LE), "checked");
+    EXPECT_EQ(m_frame.m_view.GetEncoding(), 0);
 }
 
 // Runs alone (tests/CMakeLists.txt): the keyboard focus is one for the whole display.

@@ -12,8 +12,10 @@
 #include "framework/CClientDC.h"
 #include "framework/ScopedSelection.h"
 #include "framework/UniqueHandle.h"
+#include "tests/support/PopupMenuDriver.h"
 #include "tests/support/Utf16Bytes.h"
 #include "tests/support/ViewerFixture.h"
+#include "uidriver/WindowWait.h"
 #include "viewer/WrapSetting.h"
 #include "viewer/modes/CViewMode.h"
 #include "viewer/modes/Utf8Text.h"
@@ -306,4 +308,43 @@ TEST(WrapSettingAlone, OffUntilChosenAndRememberedForTheNextControl) {
     ASSERT_TRUE(WrapSetting::Write(true));
     CBFViewCtrl ctrl;
     EXPECT_TRUE(ctrl.GetWordWrap());
+}
+
+// The context menu's Word wrap toggles the control's wrap and stores the choice; a control
+// made after reads it. In binary the entry is greyed: its command, sent anyway, changes
+// nothing. Alone, as above.
+TEST(WrapSettingAlone, TheContextMenusWordWrapTogglesAndIsRemembered) {
+    WindowWait::PrepareDrivenThread();
+    WrapValueGuard guard;
+    ASSERT_TRUE(WrapSetting::Write(false));
+    testpaths::TempDir dir;
+    ASSERT_TRUE(testpaths::WriteFileBytes(dir.File("t.txt"), "some text\r\n"));
+    ASSERT_TRUE(testpaths::WriteFileBytes(dir.File("b.bin"), std::string("\x01\x02\x00\xFF", 4) + std::string(64, '\0')));
+    ViewerHost host;
+    CBFViewCtrl ctrl;
+    ASSERT_TRUE(ctrl.CreateEx(0, BFVIEWCTRL_CLASSNAME, "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, host.Handle(),
+                              nullptr));
+    ASSERT_FALSE(ctrl.GetWordWrap());
+    ASSERT_TRUE(ctrl.OpenFile(CString(dir.File("t.txt").c_str()), 0, TRUE));
+    auto choose = [&] {
+        PopupMenuDriver driver(ID_VIEW_WORD_WRAP);
+        ::SendMessageA(ctrl.m_hWnd, WM_RBUTTONUP, 0, MAKELPARAM(20, 20));
+        return driver.Finish();
+    };
+    PopupMenuDriver::Seen seen = choose();
+    EXPECT_EQ(seen.error, "");
+    EXPECT_TRUE(ctrl.GetWordWrap());
+    EXPECT_TRUE(WrapSetting::Read());
+    EXPECT_TRUE(CBFViewCtrl().GetWordWrap()) << "the next control";
+    seen = choose();
+    ASSERT_NE(PopupMenuDriver::Find(seen.entries, ID_VIEW_WORD_WRAP), nullptr);
+    EXPECT_TRUE(PopupMenuDriver::Find(seen.entries, ID_VIEW_WORD_WRAP)->bChecked);
+    EXPECT_FALSE(ctrl.GetWordWrap());
+    EXPECT_FALSE(WrapSetting::Read());
+
+    ASSERT_TRUE(ctrl.OpenFile(CString(dir.File("b.bin").c_str()), 0, TRUE));
+    ASSERT_EQ(ctrl.m_nDisplayType, DISPLAY_BINARY);
+    ::SendMessageA(ctrl.m_hWnd, WM_COMMAND, ID_VIEW_WORD_WRAP, 0);
+    EXPECT_FALSE(ctrl.GetWordWrap());
+    EXPECT_FALSE(WrapSetting::Read());
 }
