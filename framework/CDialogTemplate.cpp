@@ -33,8 +33,9 @@ void CDialogTemplate::EndHeader(const char* pszFace, WORD wPointSize) {
     Text(pszFace);
 }
 
-CDialogTemplate& CDialogTemplate::Add(WORD wId, ControlClass cls, DWORD dwStyle, short x, short y,
-                                      short cx, short cy, const char* pszText) {
+template <class Char>
+CDialogTemplate& CDialogTemplate::AddPredefined(WORD wId, ControlClass cls, DWORD dwStyle, short x, short y,
+                                                short cx, short cy, const Char* pszText) {
     BeginItem(wId, dwStyle, x, y, cx, cy);
     Word(0xFFFF);
     Word(cls);
@@ -44,13 +45,13 @@ CDialogTemplate& CDialogTemplate::Add(WORD wId, ControlClass cls, DWORD dwStyle,
 }
 
 CDialogTemplate& CDialogTemplate::Add(WORD wId, ControlClass cls, DWORD dwStyle, short x, short y,
+                                      short cx, short cy, const char* pszText) {
+    return AddPredefined(wId, cls, dwStyle, x, y, cx, cy, pszText);
+}
+
+CDialogTemplate& CDialogTemplate::Add(WORD wId, ControlClass cls, DWORD dwStyle, short x, short y,
                                       short cx, short cy, const wchar_t* pszText) {
-    BeginItem(wId, dwStyle, x, y, cx, cy);
-    Word(0xFFFF);
-    Word(cls);
-    Text(pszText);
-    EndItem();
-    return *this;
+    return AddPredefined(wId, cls, dwStyle, x, y, cx, cy, pszText);
 }
 
 CDialogTemplate& CDialogTemplate::Add(WORD wId, const char* pszClass, DWORD dwStyle, short x,

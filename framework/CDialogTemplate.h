@@ -45,6 +45,10 @@ private:
     void Begin(DWORD dwStyle, short cx, short cy);
     void EndHeader(const char* pszFace, WORD wPointSize);
     void BeginItem(WORD wId, DWORD dwStyle, short x, short y, short cx, short cy);
+    // A control of a predefined class with its text, in either character set.
+    template <class Char>
+    CDialogTemplate& AddPredefined(WORD wId, ControlClass cls, DWORD dwStyle, short x, short y, short cx,
+                                   short cy, const Char* pszText);
     void EndItem();
     void Append(const void* p, size_t n);
     void Word(WORD w) { Append(&w, sizeof w); }
