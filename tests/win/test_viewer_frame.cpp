@@ -138,9 +138,13 @@ TEST_F(ViewerFrameTest, OpenShowsTheFileChosenWhichReloadThenOpens) {
     EXPECT_TRUE(Title(m_frame.m_hWnd) == L"gone.txt - vortview");
 }
 
+// Runs alone (tests/CMakeLists.txt): the keyboard focus and the active window are one for the
+// whole display, and a menu bar's loop ends when another process's window takes them.
+class ViewerFrameKeys : public ViewerFrameTest {};
+
 // The bar's View menu, opened as Alt+V opens it: its entries show the control's state at the
 // moment it opens, and the entry chosen reaches the control.
-TEST_F(ViewerFrameTest, TheViewMenuShowsTheControlsStateAndItsCommandsReachTheControl) {
+TEST_F(ViewerFrameKeys, TheViewMenuShowsTheControlsStateAndItsCommandsReachTheControl) {
     const std::string path = m_dir.File("view.txt");
     const std::string text = Lines("line", 1000, 20);
     ASSERT_TRUE(testpaths::WriteFileBytes(path, text));
@@ -180,8 +184,6 @@ TEST_F(ViewerFrameTest, TheViewMenuShowsTheControlsStateAndItsCommandsReachTheCo
     EXPECT_EQ(m_frame.m_view.GetEncoding(), 0);
 }
 
-// Runs alone (tests/CMakeLists.txt): the keyboard focus is one for the whole display.
-class ViewerFrameKeys : public ViewerFrameTest {};
 
 TEST_F(ViewerFrameKeys, F5TypedReloadsThroughTheProgramsLoop) {
     const std::string path = m_dir.File("keys.txt");
