@@ -163,16 +163,9 @@ void CBFViewCtrl::OnTimer(UINT_PTR nIDEvent) {
 
 void CBFViewCtrl::OnSearchEnded(WPARAM nTag) {
     if (!m_pSearch || nTag != m_nSearchTag) return;  // a stopped search's late word
-    CSearchWorker::Outcome outcome = m_pSearch->Wait();
+    const CSearchWorker::Outcome outcome = m_pSearch->Wait();
     const LONGLONG nOffset = m_pSearch->Offset();
     const LONGLONG nLength = m_pSearch->Length();
-    // A match the encoding reads otherwise (bytes inside a double-byte pair) is none: the
-    // search goes on past it, unseen.
-    if (outcome == CSearchWorker::Outcome::Found && !m_bSeekingLine && m_pMode &&
-        !m_pMode->MatchOnBoundaries(nOffset, nLength)) {
-        if (m_pSearch->FindPast(nOffset, nLength)) return;
-        outcome = CSearchWorker::Outcome::NotFound;
-    }
     m_pSearch.reset();
     EndProgress();
     if (!m_pMode) {  // the shown file was lost meanwhile: nothing to select or scroll

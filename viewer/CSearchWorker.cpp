@@ -5,6 +5,7 @@
 #include <new>
 
 #include "viewer/modes/LineSeek.h"
+#include "viewer/modes/PairBoundaries.h"
 #include "viewer/modes/TextFind.h"
 
 CSearchWorker::CSearchWorker() = default;
@@ -18,14 +19,6 @@ BOOL CSearchWorker::StartFind(LPCSTR pszPath, const FindNeedle& needle, LONGLONG
     m_bForward = bForward;
     m_pFind.reset(new (std::nothrow) TextFind(needle, m_source.GetFileSize(), nFrom, bForward));
     return m_pFind && Start(hWnd, nMessage, nTag);
-}
-
-// Forward from the byte after the match's first; backward, matches that end before its last.
-BOOL CSearchWorker::FindPast(LONGLONG nOffset, LONGLONG nLength) {
-    if (!m_pFind || Wait() != Outcome::Found) return FALSE;
-    const LONGLONG nFrom = m_bForward ? nOffset + 1 : nOffset + nLength - 1;
-    m_pFind.reset(new (std::nothrow) TextFind(m_needle, m_source.GetFileSize(), nFrom, m_bForward));
-    return m_pFind && Start(m_hWnd, m_nMessage, m_nTag);
 }
 
 BOOL CSearchWorker::StartLineSeek(LPCSTR pszPath, LONGLONG nLine, unsigned nUnit, LONGLONG nTextStart,
@@ -64,7 +57,16 @@ void CSearchWorker::Run() {
         if (m_pFind) {
             const TextFind::State s = m_pFind->Step(m_source, CFileFindSource::kSliceBytes);
             nPercent = m_pFind->Percent();
-            if (s == TextFind::State::Found) {
+            if (s == TextFind::State::Found && m_needle.bWholePairs &&
+                !PairBoundaries::Hold(m_source, m_pFind->MatchOffset(), m_pFind->MatchLength(),
+                                      m_source.GetFileSize())) {
+                // Inside a double-byte pair: no match. On from the byte after its first
+                // (backward: matches that end before its last), without a word to anyone.
+                const LONGLONG nFrom = m_bForward ? m_pFind->MatchOffset() + 1
+                                                  : m_pFind->MatchOffset() + m_pFind->MatchLength() - 1;
+                m_pFind.reset(new (std::nothrow) TextFind(m_needle, m_source.GetFileSize(), nFrom, m_bForward));
+                if (!m_pFind) outcome = Outcome::NotFound;
+            } else if (s == TextFind::State::Found) {
                 outcome = Outcome::Found;
                 m_nOffset = m_pFind->MatchOffset();
                 m_nLength = m_pFind->MatchLength();

@@ -30,9 +30,6 @@ public:
     // cannot be opened again or no thread can be started: nothing then runs.
     BOOL StartFind(LPCSTR pszPath, const FindNeedle& needle, LONGLONG nFrom, bool bForward, HWND hWnd,
                    UINT nMessage, WPARAM nTag);
-    // After a find that ended Found: the same find again from past that match (nOffset,
-    // nLength), telling its end as the first did. FALSE when no thread can be started.
-    BOOL FindPast(LONGLONG nOffset, LONGLONG nLength);
     BOOL StartLineSeek(LPCSTR pszPath, LONGLONG nLine, unsigned nUnit, LONGLONG nTextStart, HWND hWnd,
                        UINT nMessage, WPARAM nTag);
     // Asks the thread to stop after its slice and waits for it: Cancelled unless it had ended.
@@ -54,7 +51,7 @@ private:
 
     CFileFindSource m_source;
     std::unique_ptr<TextFind> m_pFind;
-    FindNeedle m_needle;  // kept for FindPast
+    FindNeedle m_needle;  // a match it refuses is searched past with it
     bool m_bForward = true;
     std::unique_ptr<LineSeek> m_pSeek;
     ScopedHandle m_thread;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "viewer/modes/FindSource.h"
+#include "viewer/modes/PairBoundaries.h"
 #include "viewer/modes/ShiftJis.h"
 
 namespace {
@@ -194,3 +196,49 @@ TEST(ShiftJisBruteForce, BackwardEdgesMatchForwardStepping) {
 }
 
 }  // namespace
+
+// A find's match read back through its source: whether it begins and ends between
+// characters, against stepping forwards from the start, over lead runs longer than the chunks
+// it reads back in.
+namespace {
+
+class StringSource : public FindSource {
+public:
+    explicit StringSource(const std::string& s) : m_s(s) {}
+    const uint8_t* Bytes(int64_t nOffset, uint32_t nLength) override {
+        if (nOffset < 0 || static_cast<size_t>(nOffset) + nLength > m_s.size()) return nullptr;
+        return reinterpret_cast<const uint8_t*>(m_s.data()) + nOffset;
+    }
+
+private:
+    std::string m_s;
+};
+
+}  // namespace
+
+TEST(ShiftJisMatchBoundaries, AgreeWithSteppingFromTheStart) {
+    const std::string runs[] = {"", "\x83", std::string(63, '\x88'), std::string(64, '\x88'),
+                                std::string(129, '\x88'), std::string(130, '\x88')};
+    for (const std::string& run : runs) {
+        for (const char* tail : {"A", "a\x83" "A", "\x41\x41", " z", "\x7F"}) {
+            const std::string text = "x" + run + tail;
+            StringSource source(text);
+            std::vector<bool> starts(text.size() + 1, false);
+            for (size_t i = 0; i < text.size();)
+                starts[i] = true, i += ShiftJis::CharLength(B(text) + i, B(text) + text.size());
+            starts[text.size()] = true;
+            for (size_t at = 0; at <= text.size(); ++at) {
+                EXPECT_EQ(starts[at], PairBoundaries::StartsCharacter(source, static_cast<int64_t>(at),
+                                                                     static_cast<int64_t>(text.size())))
+                    << "run of " << run.size() << ", tail " << Hex(B(tail), std::char_traits<char>::length(tail))
+                    << ", at " << at;
+            }
+        }
+    }
+    // A match is one when both its ends are.
+    StringSource kana(std::string("a\x83\x41" "A"));
+    EXPECT_TRUE(PairBoundaries::Hold(kana, 0, 1, 4));
+    EXPECT_FALSE(PairBoundaries::Hold(kana, 2, 1, 4));
+    EXPECT_TRUE(PairBoundaries::Hold(kana, 3, 1, 4));
+    EXPECT_FALSE(PairBoundaries::Hold(kana, 0, 2, 4));
+}

@@ -22,7 +22,6 @@ public:
     const BYTE* HitTest(UINT nLine, int x) override;
     UINT CodePage() const override;
     NeedleFit MakeNeedle(const std::wstring& strText, bool bMatchCase, bool bHex, FindNeedle& needle) const override;
-    bool MatchOnBoundaries(LONGLONG nOffset, LONGLONG nLength) override;
     UINT ClipboardFormat() const override;
     std::size_t ClipboardSize(const BYTE* pData, std::size_t nCount, LONGLONG nFirst) const override;
     void FillClipboard(void* pBlock, const BYTE* pData, std::size_t nCount, LONGLONG nFirst) const override;

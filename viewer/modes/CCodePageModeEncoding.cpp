@@ -11,7 +11,6 @@
 namespace {
 
 // Lead bytes read back at a time: a run longer than this is no text, and costs more reads.
-constexpr LONGLONG kBackChunk = 64;
 
 }  // namespace
 
@@ -23,6 +22,7 @@ UINT CCodePageMode::CodePage() const { return m_text.CodePage(); }
 NeedleFit CCodePageMode::MakeNeedle(const std::wstring& strText, bool bMatchCase, bool, FindNeedle& needle) const {
     needle = FindNeedle();
     const NeedleFit fit = CodePageText::Encode(CodePage(), strText, needle.bytes);
+    needle.bWholePairs = m_text.HasPairs();
     if (bMatchCase || fit != NeedleFit::Ok) return fit;
     needle.fold = FindNeedle::Fold::ByteTable;
     needle.pByteFold = FindFoldTables::AsciiBytes();
@@ -37,33 +37,6 @@ NeedleFit CCodePageMode::MakeNeedle(const std::wstring& strText, bool bMatchCase
         }
     }
     return fit;
-}
-
-// The byte at nAt starts a character when an even count of lead bytes stands before it (back
-// to a byte that is no lead, or the file's start), or after an odd count when it cannot be the
-// last lead's trail. The bytes that cannot be read leave the match as the find made it.
-bool CCodePageMode::MatchOnBoundaries(LONGLONG nOffset, LONGLONG nLength) {
-    if (!m_text.HasPairs() || !m_pFile || nOffset < 0 || nLength < 0) return true;
-    const LONGLONG nSize = m_pFile->FileSize();
-    auto startsCharacter = [&](LONGLONG nAt) {
-        if (nAt <= 0 || nAt >= nSize) return true;
-        const BYTE* pAt = nullptr;
-        if (ReadRange(nAt, 1, &pAt) != 1) return true;
-        const bool bTrail = ShiftJis::IsTrail(*pAt);
-        LONGLONG nLeads = 0;
-        for (LONGLONG nEnd = nAt; nEnd > 0;) {
-            const LONGLONG nFirst = nEnd > kBackChunk ? nEnd - kBackChunk : 0;
-            const BYTE* p = nullptr;
-            if (ReadRange(nFirst, nEnd - nFirst, &p) != static_cast<int>(nEnd - nFirst)) return true;
-            LONGLONG k = nEnd - nFirst;
-            while (k > 0 && ShiftJis::IsLead(p[k - 1])) --k;
-            nLeads += nEnd - nFirst - k;
-            if (k > 0) break;
-            nEnd = nFirst;
-        }
-        return (nLeads & 1) == 0 || !bTrail;
-    };
-    return startsCharacter(nOffset) && startsCharacter(nOffset + nLength);
 }
 
 UINT CCodePageMode::ClipboardFormat() const { return CF_UNICODETEXT; }

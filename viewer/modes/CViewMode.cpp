@@ -104,4 +104,3 @@ LONGLONG CViewMode::ColumnOf(const LINEINFO& row, UINT nBytes) {
     return nUnit > 1 ? nBytes / static_cast<UINT>(nUnit) : nBytes;
 }
 
-bool CViewMode::MatchOnBoundaries(LONGLONG, LONGLONG) { return true; }

@@ -104,9 +104,6 @@ public:
     virtual void FillClipboard(void* pBlock, const BYTE* pData, std::size_t nCount, LONGLONG nFirst) const = 0;
     // The column, as the horizontal position counts them, of the byte nBytes into the row.
     virtual LONGLONG ColumnOf(const LINEINFO& row, UINT nBytes);
-    // Whether a find's match of nLength bytes at file offset nOffset begins and ends between
-    // characters, as the encoding reads the file (a match inside a double-byte pair is none).
-    virtual bool MatchOnBoundaries(LONGLONG nOffset, LONGLONG nLength);
 
     WORD SignatureSize() const { return m_wSignature; }
     // The columns of the widest row loaded since the mode was made.

@@ -23,6 +23,8 @@ struct FindNeedle {
     // ByteTable: non-zero where the needle's byte is matched as it is, whatever the fold (a
     // double-byte pair's trail, which may be an ASCII letter); empty: every byte folds.
     std::vector<uint8_t> exact;
+    // Shift-JIS: a match must begin and end between characters (PairBoundaries).
+    bool bWholePairs = false;
 
     // Hex bytes as a person types them: "DE AD BE EF", "deadbeef", "DEAD BEEF". Blanks
     // (space, tab) part groups of pairs of hex digits; an odd group, another character or

@@ -54,7 +54,6 @@ void CUtf8Mode::FillClipboard(void*, const BYTE*, std::size_t, LONGLONG) const {
 
 UINT CCodePageMode::CodePage() const { return 0; }
 NeedleFit CCodePageMode::MakeNeedle(const std::wstring&, bool, bool, FindNeedle&) const { return NeedleFit::Empty; }
-bool CCodePageMode::MatchOnBoundaries(LONGLONG, LONGLONG) { return true; }
 UINT CCodePageMode::ClipboardFormat() const { return 0; }
 std::size_t CCodePageMode::ClipboardSize(const BYTE*, std::size_t, LONGLONG) const { return 0; }
 void CCodePageMode::FillClipboard(void*, const BYTE*, std::size_t, LONGLONG) const {}
