@@ -37,7 +37,6 @@
 #include "viewer/modes/CUnicodeMode.h"
 #include "viewer/modes/CUtf8Mode.h"
 #include "viewer/modes/ClipboardText.h"
-#include "viewer/modes/Utf8Text.h"
 
 namespace {
 
@@ -166,32 +165,16 @@ BOOL CBFViewCtrl::OpenFile(const CString& strPath, short nType, BOOL bRedraw) {
     if (!IsWindow()) return FALSE;
     // A search reads the file shown: it ends before that file goes.
     StopSearch();
-    // What the last file showed must not stay on screen under a failed opening.
     // An encoding chosen for a file holds when that file is opened again (a reload).
     const bool bSameFile = m_strFilePath.GetLength() > 0 && ::lstrcmpiA(m_strFilePath, strPath) == 0;
+    // What the last file showed must not stay on screen under a failed opening.
     if (!m_file.Open(strPath)) {
         ShowNothing(TRUE);
         return FALSE;
     }
     m_strFilePath = strPath;
     if (!bSameFile) m_nChosenType = 0;
-    if (nType == 0) nType = m_nChosenType;
-
-    int nSignature = kMarkInView;
-    if (nType != 0) {
-        m_nDisplayType = nType;
-    } else {
-        const DetectedType found = DetectDisplayType();
-        m_nDisplayType = found.nType;
-        nSignature = found.wBomSize;
-    }
-
-    if (!CreateDisplayMode(m_nDisplayType, nSignature)) {
-        ShowNothing(TRUE);
-        return FALSE;
-    }
-    UpdateModeMetrics();
-    UpdateWrapWidth();
+    if (!MakeModeFor(nType != 0 ? nType : m_nChosenType)) return FALSE;
     m_pMode->LoadLines(nullptr, 0, 0);
     if (CloseIfReadFailed()) return FALSE;
     m_pMode->SetScrollRanges();
@@ -210,25 +193,12 @@ BOOL CBFViewCtrl::SetEncoding(short nType) {
     const LONGLONG nSelStart = bSelected ? m_pMode->SelStart() - 1 : 0;
     const LONGLONG nSelEnd = bSelected ? m_pMode->SelEnd() - 1 : 0;
     m_nChosenType = nType;
-    int nSignature = kMarkInView;
-    short nShown = nType;
     // Detection and the signature read the file's first bytes, wherever the view has slid to.
     if (!m_file.SlideTo(0)) {
         ShowNothing(TRUE);
         return FALSE;
     }
-    if (nType == 0) {
-        const DetectedType found = DetectDisplayType();
-        nShown = found.nType;
-        nSignature = found.wBomSize;
-    }
-    m_nDisplayType = nShown;
-    if (!CreateDisplayMode(nShown, nSignature)) {
-        ShowNothing(TRUE);
-        return FALSE;
-    }
-    UpdateModeMetrics();
-    UpdateWrapWidth();
+    if (!MakeModeFor(nType)) return FALSE;
     // On the new encoding's grid: a UTF-16 row starts on a unit after the signature.
     LONGLONG nFirst = nTop < m_pMode->SignatureSize() ? 0 : nTop;
     const LONGLONG nUnit = m_pMode->GetUnitSize() > 1 ? m_pMode->GetUnitSize() : 1;
@@ -243,6 +213,24 @@ BOOL CBFViewCtrl::SetEncoding(short nType) {
     UpdateHorzRange();
     Invalidate(TRUE);
     NotifyParent(BFVN_CONTENTCHANGED);
+    return TRUE;
+}
+
+BOOL CBFViewCtrl::MakeModeFor(short nType) {
+    int nSignature = kMarkInView;
+    if (nType != 0) {
+        m_nDisplayType = nType;
+    } else {
+        const DetectedType found = DetectDisplayType();
+        m_nDisplayType = found.nType;
+        nSignature = found.wBomSize;
+    }
+    if (!CreateDisplayMode(m_nDisplayType, nSignature)) {
+        ShowNothing(TRUE);
+        return FALSE;
+    }
+    UpdateModeMetrics();
+    UpdateWrapWidth();
     return TRUE;
 }
 
@@ -786,17 +774,6 @@ BOOL CBFViewCtrl::PutText(UINT nFormat, const BYTE* pData, int nCount, bool bSig
     }
     if (m_file.ReadFailed()) return FALSE;
     return PutOnClipboard(m_hWnd, nFormat, hText);
-}
-
-BOOL CBFViewCtrl::CopyToClipboardUtf8(const BYTE* pData, int nCount) {
-    if (!pData || nCount <= 0) return FALSE;
-    const size_t nUnits = Utf8Text::Utf16Length(pData, static_cast<size_t>(nCount));
-    if (nUnits > static_cast<size_t>(INT_MAX / 2)) return FALSE;
-    std::unique_ptr<WCHAR[]> text(new (std::nothrow) WCHAR[nUnits]);
-    if (!text) return FALSE;
-    Utf8Text::ToUtf16(pData, static_cast<size_t>(nCount), text.get());
-    // A U+FEFF here is text: the caller has left out the signature.
-    return PutText(CF_UNICODETEXT, reinterpret_cast<const BYTE*>(text.get()), static_cast<int>(nUnits * 2), false);
 }
 
 // ---- copy command ----

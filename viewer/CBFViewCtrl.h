@@ -86,8 +86,6 @@ public:
     // CF_UNICODETEXT from UTF-16 LE bytes: whole units only, up to the first zero unit; a
     // leading byte-order mark is not text and is left out. Allocates first, as above.
     BOOL CopyToClipboardUnicode(const char* pData, int nCount);
-    // CF_UNICODETEXT from UTF-8 bytes, decoded as they are shown.
-    BOOL CopyToClipboardUtf8(const BYTE* pData, int nCount);
 
     int LineHeight() const { return static_cast<int>(m_settings.LineHeight()); }
 
@@ -164,6 +162,9 @@ protected:
     // skips its encoding's signature where the file begins with it.
     static constexpr int kMarkInView = -1;
     CViewMode* CreateDisplayMode(int nType, int nSignature);
+    // The mode for the file's first view in nType (0: detected), given the view's metrics;
+    // FALSE, nothing shown, when the type makes none.
+    BOOL MakeModeFor(short nType);
     LRESULT NotifyParent(UINT nCode);
     // Sends the notification, its header filled in with the control and nCode, to the owner
     // (else the parent); 0 when there is none.
