@@ -6,20 +6,16 @@
 // measured, one unit a character. Finds spell the text in the code page and fold ASCII letters
 // only (never a trail byte); a copy is CF_UNICODETEXT with the control bytes as controls.
 
-#include "viewer/modes/CAsciiMode.h"
+#include "viewer/modes/CDecodedTextMode.h"
 #include "viewer/modes/CodePageText.h"
 
-class CCodePageMode : public CAsciiMode {
+class CCodePageMode : public CDecodedTextMode {
 public:
-    static constexpr int kMaxUnits = static_cast<int>(kMaxLineBytes);  // a character gives one unit
-
     // nCodePage: 437 or 932.
     CCodePageMode(UINT nCodePage, CWnd* pCtrl, CFileWindow* pFile, WORD wSignature = 0,
                   const ViewSettings* pSettings = nullptr);
 
-    void Draw(CDC* pDC, int nFirstColumn) override;
     CString GetName() override;
-    const BYTE* HitTest(UINT nLine, int x) override;
     UINT CodePage() const override;
     NeedleFit MakeNeedle(const std::wstring& strText, bool bMatchCase, bool bHex, FindNeedle& needle) const override;
     UINT ClipboardFormat() const override;
@@ -33,10 +29,8 @@ public:
     const BYTE* FindLineBefore(const BYTE* pEnd, UINT* pnLength) override;
     UINT StepChar(const BYTE* p, const BYTE* pEnd, UINT* pch) const override;
 
-    // Decodes the row and answers the units shown from column nColumn on: they begin at byte
-    // *pnFirstByte of the row, and their character offsets are rebased to it.
-    int LoadVisible(const LINEINFO& row, UINT nColumn, UINT* pnFirstByte);
-    const WCHAR* Units() const { return m_wszLine; }
+    // One unit a character.
+    int DecodeRow(const BYTE* p, UINT nBytes, WCHAR* pOut, WORD* pCharStart, int nMax) const override;
 
 private:
     // The first byte of the view that is surely a character's start: the data start when the
@@ -44,6 +38,4 @@ private:
     const BYTE* SureDataStart() const;
 
     CodePageText m_text;
-    WCHAR m_wszLine[kMaxUnits];
-    WORD m_wCharStart[kMaxUnits];
 };

@@ -6,7 +6,11 @@
 
 CCodePageMode::CCodePageMode(UINT nCodePage, CWnd* pCtrl, CFileWindow* pFile, WORD wSignature,
                              const ViewSettings* pSettings)
-    : CAsciiMode(pCtrl, pFile, wSignature, pSettings), m_text(nCodePage), m_wszLine(), m_wCharStart() {}
+    : CDecodedTextMode(pCtrl, pFile, wSignature, pSettings), m_text(nCodePage) {}
+
+int CCodePageMode::DecodeRow(const BYTE* p, UINT nBytes, WCHAR* pOut, WORD* pCharStart, int nMax) const {
+    return m_text.Decode(p, nBytes, pOut, pCharStart, nMax);
+}
 
 UINT CCodePageMode::StepChar(const BYTE* p, const BYTE* pEnd, UINT* pch) const { return m_text.Step(p, pEnd, pch); }
 

@@ -3,17 +3,13 @@
 // pieces of at most 2048 bytes, never inside a character; rows are decoded to UTF-16 to be
 // drawn and measured, a malformed byte as U+FFFD.
 
-#include "viewer/modes/CAsciiMode.h"
+#include "viewer/modes/CDecodedTextMode.h"
 
-class CUtf8Mode : public CAsciiMode {
+class CUtf8Mode : public CDecodedTextMode {
 public:
-    static constexpr int kMaxUnits = static_cast<int>(kMaxLineBytes);  // a byte gives at most one unit
-
     CUtf8Mode(CWnd* pCtrl, CFileWindow* pFile, WORD wSignature = 0, const ViewSettings* pSettings = nullptr);
 
-    void Draw(CDC* pDC, int nFirstColumn) override;
     CString GetName() override;
-    const BYTE* HitTest(UINT nLine, int x) override;
     // Finds spell the text in UTF-8 and fold ASCII and the Latin-1 letters; a copy is
     // CF_UNICODETEXT decoded as shown, the file's signature left out; columns are UTF-16 units.
     UINT CodePage() const override;
@@ -30,18 +26,6 @@ public:
     const BYTE* FindLineBefore(const BYTE* pEnd, UINT* pnLength) override;
     // A well-formed sequence, or one byte shown as U+FFFD.
     UINT StepChar(const BYTE* p, const BYTE* pEnd, UINT* pch) const override;
-
-    // Decodes nBytes from p into m_wszLine and m_wCharStart; answers the units.
-    int LoadUnits(const BYTE* p, UINT nBytes);
-    // Decodes the row and answers the units shown from column nColumn on: they begin at unit
-    // *pnSkip (never the second of a pair), byte *pnFirstByte of the row, and their character
-    // offsets are rebased to it.
-    int LoadVisible(const LINEINFO& row, UINT nColumn, int* pnSkip, UINT* pnFirstByte);
-
-    // The units LoadUnits decoded last.
-    const WCHAR* Units() const { return m_wszLine; }
-
-protected:
-    WCHAR m_wszLine[kMaxUnits];
-    WORD m_wCharStart[kMaxUnits];
+    // A malformed byte as U+FFFD.
+    int DecodeRow(const BYTE* p, UINT nBytes, WCHAR* pOut, WORD* pCharStart, int nMax) const override;
 };

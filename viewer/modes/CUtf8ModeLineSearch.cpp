@@ -6,7 +6,11 @@
 #include "viewer/modes/Utf8Text.h"
 
 CUtf8Mode::CUtf8Mode(CWnd* pCtrl, CFileWindow* pFile, WORD wSignature, const ViewSettings* pSettings)
-    : CAsciiMode(pCtrl, pFile, wSignature, pSettings), m_wszLine(), m_wCharStart() {}
+    : CDecodedTextMode(pCtrl, pFile, wSignature, pSettings) {}
+
+int CUtf8Mode::DecodeRow(const BYTE* p, UINT nBytes, WCHAR* pOut, WORD* pCharStart, int nMax) const {
+    return Utf8Text::Decode(p, nBytes, pOut, pCharStart, nMax);
+}
 
 WORD CUtf8Mode::MarkAt(const BYTE* p, DWORD nLength) {
     return p && nLength >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF ? 3 : 0;

@@ -22,13 +22,11 @@ void CBinaryMode::Draw(CDC*, int) {}
 CString CBinaryMode::GetName() { return CString("Binary"); }
 const BYTE* CBinaryMode::HitTest(UINT, int) { return nullptr; }
 
-void CCodePageMode::Draw(CDC*, int) {}
+void CDecodedTextMode::Draw(CDC*, int) {}
+const BYTE* CDecodedTextMode::HitTest(UINT, int) { return nullptr; }
 CString CCodePageMode::GetName() { return CString("Code page"); }
-const BYTE* CCodePageMode::HitTest(UINT, int) { return nullptr; }
 
-void CUtf8Mode::Draw(CDC*, int) {}
 CString CUtf8Mode::GetName() { return CString("UTF-8"); }
-const BYTE* CUtf8Mode::HitTest(UINT, int) { return nullptr; }
 
 // What the encodings mean for a find and a copy is the window edge's: none of it runs here.
 UINT CAsciiMode::CodePage() const { return 0; }
